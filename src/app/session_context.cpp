@@ -1,0 +1,11 @@
+#include "session_context.h"
+
+namespace ld {
+
+SessionContext& session()
+{
+    static SessionContext context;
+    return context;
+}
+
+} // namespace ld

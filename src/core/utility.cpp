@@ -1,0 +1,161 @@
+#include "utility.h"
+
+#include "platform/db/DbError.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace ld {
+
+using db::ConversionError;
+
+QString ThaiMonthName(int month)
+{
+    static const char* names[] = {"มกราคม", "กุมภาพันธ์", "มีนาคม", "เมษายน", "พฤษภาคม", "มิถุนายน",
+                                  "กรกฎาคม", "สิงหาคม", "กันยายน", "ตุลาคม", "พฤศจิกายน", "ธันวาคม"};
+    if (month < 1 || month > 12)
+        return QStringLiteral("ไม่พบเดือนที่ต้องการ");
+    return QString::fromUtf8(names[month - 1]);
+}
+
+QString DeleteComma(const QString& text)
+{
+    QString out = text;
+    out.remove(QLatin1Char(','));
+    return out.isEmpty() ? QStringLiteral("0") : out;
+}
+
+QString LTrimSpace(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+QString RTrimSpace(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
+QString TrimSpace(const QString& text) { return LTrimSpace(RTrimSpace(text)); }
+
+int StrToInt(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+QString BEDateToSQLDate(const QString& beDate)
+{
+    if (beDate.isEmpty())
+        return QString();
+    const int year = StrToInt(beDate.mid(6, 4)) - 543;
+    return QString::number(year) + QLatin1Char('-') + beDate.mid(3, 2) + QLatin1Char('-') + beDate.mid(0, 2);
+}
+
+QString SQLDateToBEDate(const QString& sqlDate)
+{
+    if (sqlDate.isEmpty())
+        return QString();
+    const int year = StrToInt(sqlDate.mid(0, 4)) + 543;
+    return sqlDate.mid(8, 2) + QLatin1Char('/') + sqlDate.mid(5, 2) + QLatin1Char('/') + QString::number(year);
+}
+
+namespace {
+
+// Reads "[-+]digits[.digits]" exactly into satang, rounding half away from
+// zero; false when the text has any other shape.
+bool parseDecimal(QStringView t, std::int64_t& satang)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        negative = t[i++] == u'-';
+    std::int64_t whole = 0;
+    int digits = 0;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        if (whole > 900'000'000'000'000LL)
+            return false;
+        whole = whole * 10 + (t[i].unicode() - '0');
+        ++i;
+        ++digits;
+    }
+    int fraction[3] = {0, 0, 0};
+    int fractionDigits = 0;
+    bool roundUp = false;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            const int d = t[i].unicode() - '0';
+            if (fractionDigits < 2)
+                fraction[fractionDigits] = d;
+            else if (fractionDigits == 2)
+                roundUp = d >= 5;
+            ++fractionDigits;
+            ++digits;
+            ++i;
+        }
+    }
+    if (i != t.size() || digits == 0)
+        return false;
+    std::int64_t v = whole * 100 + fraction[0] * 10 + fraction[1] + (roundUp ? 1 : 0);
+    satang = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+Money Money::parse(const QString& text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    std::int64_t satang = 0;
+    if (parseDecimal(t, satang))
+        return {satang};
+    // Scientific notation ("1E3") is a number too.
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok && std::isfinite(v) && t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return fromDouble(v);
+    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+Money Money::fromDouble(double baht)
+{
+    if (!std::isfinite(baht))
+        throw ConversionError(QStringLiteral("Invalid floating point operation"));
+    // Through the value's 15 significant digits, as the value was meant
+    // (1.005 stored as 1.00499999... is still 1.005), then rounded.
+    std::int64_t satang = 0;
+    const QString text = QString::number(baht, 'f', std::max(0, 14 - int(std::floor(std::log10(std::max(1.0, std::fabs(baht)))))));
+    if (parseDecimal(text, satang))
+        return {satang};
+    return {std::llround(baht * 100.0)};
+}
+
+QString Money::plain() const
+{
+    const std::int64_t a = satang < 0 ? -satang : satang;
+    QString s = QString::number(a / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return satang < 0 ? QLatin1Char('-') + s : s;
+}
+
+QString Money::format() const
+{
+    const std::int64_t a = satang < 0 ? -satang : satang;
+    QString whole = QString::number(a / 100);
+    for (qsizetype pos = whole.size() - 3; pos > 0; pos -= 3)
+        whole.insert(pos, QLatin1Char(','));
+    QString s = whole + QLatin1Char('.') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return satang < 0 ? QLatin1Char('-') + s : s;
+}
+
+QString FormatMoney(double baht) { return Money::fromDouble(baht).format(); }
+
+} // namespace ld

@@ -1,0 +1,82 @@
+#pragma once
+#include "DbError.h"
+#include "ResultSet.h"
+#include "sqlite_functions.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace ld::db {
+
+// Where the program's one connection goes. Nothing is read from outside the
+// program but the command-line choices of main().
+struct ConnectionSettings {
+    enum class Kind { Embedded, Odbc };
+    Kind kind = Kind::Embedded;
+    QString databasePath;        // embedded: the SQLite file
+    QString odbcConnectionText;  // ODBC: the connection text of the server
+    bool createIfMissing = false; // embedded: make a new database when the file is missing
+    std::optional<QDateTime> fixedClock; // tests: what GETDATE() returns
+
+    // The embedded database in the user's data folder, created on first use.
+    static ConnectionSettings builtIn();
+    static ConnectionSettings embedded(const QString& path, bool createIfMissing = false);
+};
+
+// The seam between the query objects and a database engine.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Runs a batch in the server's dialect. With wantRows the rows of the last
+    // statement that returns rows are collected. Throws DbError.
+    virtual ResultSet run(const QString& batch, bool wantRows) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual QString describe() const = 0;
+};
+
+// The one connection of a run, shared by every query object.
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open();   // throws DbError
+    void close();
+    bool isOpen() const { return backend_ != nullptr; }
+    const ConnectionSettings& settings() const { return settings_; }
+    // A short text naming the database, for the status bar.
+    QString describe() const;
+
+    Backend& backend(); // throws DbError when closed
+
+private:
+    ConnectionSettings settings_;
+    std::unique_ptr<Backend> backend_;
+};
+
+// Groups writes that belong together: all of them land or none does. Commits
+// only through commit(); leaving the scope otherwise rolls back.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+// Doubles every single quote, so that a typed text placed between quotes in a
+// statement is stored exactly as typed and cannot change the statement.
+QString sqlText(const QString& typed);
+
+} // namespace ld::db

@@ -1,0 +1,222 @@
+#include "SqliteBackend.h"
+
+#include "dialect.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace ld::db {
+
+namespace {
+
+// A prepared statement finalised on every path out.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// The schema names each date check "date_<column>"; the server words such a
+// refusal as a conversion failure, and so do we.
+QString serverWording(const QString& message)
+{
+    static const QString dateCheck = QStringLiteral("CHECK constraint failed: date_");
+    if (message.startsWith(dateCheck))
+        return QStringLiteral("Conversion failed when converting date and/or time from character string. (%1)")
+            .arg(message.mid(dateCheck.size()));
+    return message;
+}
+
+void bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        break;
+    default: {
+        const QString s = value.toString();
+        sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const QString& path, bool create, Clock clock) : path_(path)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DbError(QStringLiteral("%1: %2").arg(message, path));
+    }
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        // Another workstation may be writing: wait for it rather than fail.
+        sqlite3_busy_timeout(db_, 10000);
+        registerFunctions(db_, std::move(clock));
+        // Reading the schema proves the file is a database before anyone relies on it.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteBackend::~SqliteBackend()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+void SqliteBackend::fail(const QString& context) const
+{
+    QString message = serverWording(QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (!context.isEmpty())
+        message += context;
+    throw DbError(message);
+}
+
+void SqliteBackend::exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        throw DbError(serverWording(message));
+    }
+}
+
+ResultSet SqliteBackend::run(const QString& batch, bool wantRows)
+{
+    const dialect::TranslatedBatch translated = dialect::translate(batch);
+    ResultSet result;
+    bool haveRows = false;
+    int affected = 0;
+
+    for (const dialect::TranslatedStatement& ts : translated.statements) {
+        const QByteArray sql = ts.sql.toUtf8();
+        const char* tail = sql.constData();
+        const char* end = sql.constData() + sql.size();
+        // One translated statement normally prepares once; the loop also takes
+        // a text holding several statements.
+        while (tail < end) {
+            Statement st;
+            if (sqlite3_prepare_v2(db_, tail, int(end - tail), &st.stmt, &tail) != SQLITE_OK)
+                fail();
+            if (!st.stmt)
+                break; // only blanks or comments were left
+            const int paramCount = sqlite3_bind_parameter_count(st.stmt);
+            for (int i = 1; i <= paramCount; ++i) {
+                const char* name = sqlite3_bind_parameter_name(st.stmt, i);
+                // Parameters are numbered ?1, ?2 ... against ts.params.
+                int index = i;
+                if (name && name[0] == '?' && name[1])
+                    index = QByteArray(name + 1).toInt();
+                if (index < 1 || index > int(ts.params.size()))
+                    throw DbError(QStringLiteral("Parameter %1 has no value").arg(index));
+                bind(st.stmt, i, ts.params[size_t(index - 1)]);
+            }
+
+            const int columns = sqlite3_column_count(st.stmt);
+            const bool collect = wantRows && columns > 0;
+            if (collect) {
+                QStringList names;
+                names.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    names << QString::fromUtf8(sqlite3_column_name(st.stmt, c));
+                result.setColumns(std::move(names));
+                haveRows = true;
+            }
+            for (;;) {
+                const int rc = sqlite3_step(st.stmt);
+                if (rc == SQLITE_DONE)
+                    break;
+                if (rc != SQLITE_ROW)
+                    fail();
+                if (!collect)
+                    continue;
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(st.stmt, c)) {
+                    case SQLITE_NULL:
+                        result.appendNull();
+                        break;
+                    case SQLITE_INTEGER:
+                        result.appendInteger(sqlite3_column_int64(st.stmt, c));
+                        break;
+                    case SQLITE_FLOAT:
+                        result.appendReal(sqlite3_column_double(st.stmt, c));
+                        break;
+                    default: {
+                        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(st.stmt, c));
+                        const int bytes = sqlite3_column_bytes16(st.stmt, c);
+                        result.appendText(text ? text : u"", std::size_t(bytes) / sizeof(char16_t));
+                    }
+                    }
+                }
+            }
+            if (columns == 0)
+                affected += sqlite3_changes(db_);
+        }
+    }
+    if (wantRows && !haveRows)
+        throw DbError(QStringLiteral("The statement returned no rows to open (use execSQL for changes)."));
+    result.setRowsAffected(affected);
+    return result;
+}
+
+void SqliteBackend::begin()
+{
+    // The outermost level takes the write lock at once, so that two
+    // workstations saving together queue up instead of deadlocking.
+    if (depth_ == 0)
+        exec("BEGIN IMMEDIATE");
+    else
+        exec(QStringLiteral("SAVEPOINT ld_%1").arg(depth_).toUtf8().constData());
+    ++depth_;
+}
+
+void SqliteBackend::commit()
+{
+    if (depth_ == 0)
+        return;
+    --depth_;
+    if (depth_ == 0)
+        exec("COMMIT");
+    else
+        exec(QStringLiteral("RELEASE ld_%1").arg(depth_).toUtf8().constData());
+}
+
+void SqliteBackend::rollback()
+{
+    if (depth_ == 0)
+        return;
+    --depth_;
+    if (depth_ == 0) {
+        // A failed statement may already have ended the transaction.
+        if (!sqlite3_get_autocommit(db_))
+            exec("ROLLBACK");
+    } else {
+        const QByteArray n = QByteArray::number(depth_);
+        exec(("ROLLBACK TO ld_" + n + "; RELEASE ld_" + n).constData());
+    }
+}
+
+QString SqliteBackend::describe() const { return QFileInfo(path_).absoluteFilePath(); }
+
+} // namespace ld::db

@@ -1,0 +1,31 @@
+#pragma once
+#include "Connection.h"
+
+struct sqlite3;
+
+namespace ld::db {
+
+// The embedded database: SQLite through its C API. Statements arrive in the
+// server's dialect and pass through the dialect layer before SQLite sees them.
+class SqliteBackend : public Backend {
+public:
+    // Opens an existing file, or creates it when create is true.
+    SqliteBackend(const QString& path, bool create, Clock clock);
+    ~SqliteBackend() override;
+
+    ResultSet run(const QString& batch, bool wantRows) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    QString describe() const override;
+
+private:
+    void exec(const char* sql);
+    [[noreturn]] void fail(const QString& context = QString()) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int depth_ = 0;
+};
+
+} // namespace ld::db

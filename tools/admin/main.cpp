@@ -1,0 +1,168 @@
+// loandebtor-admin: the administrator's tool for the embedded database.
+//   init     --database FILE                 create a new database
+//   add-user --database FILE --name N ...    add a user row
+//   query    --database FILE [--now TS]      run one batch read from standard input
+#include "core/schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMap>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+
+using namespace ld;
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage:\n"
+                 "  loandebtor-admin init --database FILE\n"
+                 "  loandebtor-admin add-user --database FILE --name NAME --password PASSWORD --section N\n"
+                 "        [--profit CODE] [--faculty CODE] [--department CODE] [--job A|P]\n"
+                 "        [--status Y] [--title TEXT] [--first-name TEXT] [--last-name TEXT]\n"
+                 "  loandebtor-admin query --database FILE [--now 'yyyy-mm-dd hh:mm:ss'] < batch.sql\n";
+    return 2;
+}
+
+// --key value pairs after the command word.
+bool parseOptions(const QStringList& args, QMap<QString, QString>& options)
+{
+    for (int i = 2; i < args.size(); i += 2) {
+        if (!args[i].startsWith(QLatin1String("--")) || i + 1 >= args.size())
+            return false;
+        options[args[i].mid(2)] = args[i + 1];
+    }
+    return true;
+}
+
+void fail(const QString& message)
+{
+    std::cerr << message.toStdString() << '\n';
+}
+
+int init(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        fail(QStringLiteral("%1 already exists; init makes new databases only").arg(path));
+        return 1;
+    }
+    db::Connection connection(db::ConnectionSettings::embedded(path, true));
+    schema::openOrCreateEmbedded(connection);
+    std::cout << "created " << path.toStdString() << '\n';
+    return 0;
+}
+
+int addUser(const QString& path, QMap<QString, QString> o)
+{
+    if (!o.contains("name") || !o.contains("password") || !o.contains("section"))
+        return usage();
+    bool ok = false;
+    const int section = o["section"].toInt(&ok);
+    if (!ok) {
+        fail(QStringLiteral("--section must be a whole number"));
+        return 2;
+    }
+    db::Connection connection(db::ConnectionSettings::embedded(path));
+    connection.open();
+    db::Query q(connection);
+    auto text = [&](const char* key, const char* fallback) {
+        return QLatin1Char('\'') + db::sqlText(o.value(QLatin1String(key), QString::fromUtf8(fallback))) + QLatin1Char('\'');
+    };
+    q.add(QStringLiteral("INSERT INTO TLDR_User (UserName, password, User_status, Profit_code, Fact_code, Dept_Code, "
+                         "Job_Code, section, U_Surname, U_F_Name, U_L_Name)"));
+    q.add(QStringLiteral("VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11)")
+              .arg(text("name", ""), text("password", ""), text("status", "Y"), text("profit", "01"),
+                   text("faculty", ""), text("department", ""), text("job", "A"), QString::number(section),
+                   text("title", ""), text("first-name", ""), text("last-name", "")));
+    q.execSQL();
+    std::cout << "added user " << o["name"].toStdString() << '\n';
+    return 0;
+}
+
+bool returnsRows(const QString& batch)
+{
+    // The batch's main statement is its first word other than DECLARE/SET.
+    const QStringList words = batch.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& w : words) {
+        const QString u = w.toUpper();
+        if (u == QLatin1String("SELECT") || u.startsWith(QLatin1String("SELECT")) || u == QLatin1String("WITH"))
+            return true;
+        if (u == QLatin1String("INSERT") || u == QLatin1String("UPDATE") || u == QLatin1String("DELETE")
+            || u == QLatin1String("CREATE") || u == QLatin1String("DROP") || u == QLatin1String("ALTER"))
+            return false;
+    }
+    return false;
+}
+
+int query(const QString& path, const QMap<QString, QString>& o)
+{
+    db::ConnectionSettings settings = db::ConnectionSettings::embedded(path);
+    if (o.contains("now")) {
+        const QDateTime now = QDateTime::fromString(o["now"], QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!now.isValid()) {
+            fail(QStringLiteral("--now takes 'yyyy-mm-dd hh:mm:ss'"));
+            return 2;
+        }
+        settings.fixedClock = now;
+    }
+    QTextStream in(stdin);
+    in.setEncoding(QStringConverter::Utf8);
+    const QString batch = in.readAll();
+    db::Connection connection(settings);
+    connection.open();
+    db::Query q(connection);
+    for (const QString& line : batch.split(QLatin1Char('\n')))
+        q.add(line);
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    if (!returnsRows(batch)) {
+        q.execSQL();
+        out << q.rowsAffected() << " row(s) affected\n";
+        return 0;
+    }
+    q.open();
+    out << q.fieldNames().join(QLatin1Char('\t')) << '\n';
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            values << q.field(i).asString();
+        out << values.join(QLatin1Char('\t')) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return usage();
+    QMap<QString, QString> options;
+    if (!parseOptions(args, options) || !options.contains("database"))
+        return usage();
+    const QString command = args[1];
+    const QString path = options["database"];
+    try {
+        if (command == QLatin1String("init"))
+            return init(path);
+        if (command == QLatin1String("add-user"))
+            return addUser(path, options);
+        if (command == QLatin1String("query"))
+            return query(path, options);
+    } catch (const db::DbError& e) {
+        fail(e.message());
+        return 1;
+    } catch (const db::ConversionError& e) {
+        fail(e.message());
+        return 1;
+    }
+    return usage();
+}
