@@ -199,4 +199,3 @@ private:
 
 } // namespace ld::app
 
-using ld::app::TfrmMain;

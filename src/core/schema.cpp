@@ -117,7 +117,7 @@ QStringList embeddedTableStatements()
         // is allowed through here and turned into 1900-01-01 below, as the
         // server stores it.
         for (const QString& d : t.dateColumns)
-            parts << QStringLiteral("  CONSTRAINT date_%1 CHECK (%1 IS NULL OR %1 = '' OR date(%1, '+0 days') = substr(%1, 1, 10))").arg(d);
+            parts << QStringLiteral("  CONSTRAINT date_%1 CHECK (%1 IS NULL OR %1 = '' OR date(%1, '+0 days') IS substr(%1, 1, 10))").arg(d);
         if (!t.key.isEmpty())
             parts << QStringLiteral("  PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
         out << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.name, parts.join(QStringLiteral(",\n")));

@@ -65,6 +65,7 @@ void closeChildWindow(QWidget* window)
     }
     QMdiArea* area = frame->mdiArea();
     QWidget* owner = area ? area->window() : nullptr;
+    const bool wasMaximized = frame->isMaximized();
     window->hide();
     frame->setWidget(nullptr);
     // A plain, hidden window owned by the main window.
@@ -74,6 +75,14 @@ void closeChildWindow(QWidget* window)
         area->removeSubWindow(frame);
     frame->hide();
     frame->deleteLater();
+    // The window that comes to the front takes the whole area, as the one
+    // that left did.
+    if (area && wasMaximized) {
+        if (!area->activeSubWindow())
+            area->activateNextSubWindow();
+        if (QMdiSubWindow* next = area->activeSubWindow())
+            next->showMaximized();
+    }
 }
 
 void setLatestWindow(QWidget* window)

@@ -1,5 +1,7 @@
 #include "MaskEdit.h"
 
+#include <QKeyEvent>
+
 namespace ld::ui {
 
 namespace {
@@ -14,6 +16,7 @@ bool isQtMaskSpecial(QChar c)
 struct Translation {
     QString qtBody;        // the mask in Qt's notation, without the blank
     QList<bool> editable;  // one entry per place of the text
+    QList<bool> digit;     // one entry per place: a digit place
     bool keepLiterals = true;
     QChar blank = QLatin1Char('_');
 };
@@ -49,10 +52,13 @@ Translation translate(const QString& classic)
             t.qtBody += QLatin1Char('\\');
         t.qtBody += c;
         t.editable << false;
+        t.digit << false;
     };
     auto place = [&t](QChar qtDirective) {
         t.qtBody += qtDirective;
         t.editable << true;
+        t.digit << (qtDirective == QLatin1Char('9') || qtDirective == QLatin1Char('0')
+                    || qtDirective == QLatin1Char('#'));
     };
 
     for (qsizetype k = 0; k < body.size(); ++k) {
@@ -113,6 +119,7 @@ void MaskEdit::setEditMask(const QString& classicMask)
     classicMask_ = classicMask;
     if (classicMask.isEmpty()) {
         editable_.clear();
+        digitPlace_.clear();
         keepLiterals_ = true;
         blank_ = QLatin1Char('_');
         setInputMask(QString());
@@ -120,6 +127,7 @@ void MaskEdit::setEditMask(const QString& classicMask)
     }
     const Translation t = translate(classicMask);
     editable_ = t.editable;
+    digitPlace_ = t.digit;
     keepLiterals_ = t.keepLiterals;
     blank_ = t.blank;
     setInputMask(t.qtBody + QLatin1Char(';') + t.blank);
@@ -155,6 +163,23 @@ void MaskEdit::setText(const QString& text)
         if (editable_[i] && in[i] == QLatin1Char(' '))
             in[i] = blank_;
     QLineEdit::setText(in);
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (!inputMask().isEmpty() && typed.size() == 1 && typed[0].isDigit() && typed[0].unicode() >= 128) {
+        // The place the character would go to: the first place to type at or
+        // after the cursor (or the start of the selection).
+        qsizetype pos = hasSelectedText() ? selectionStart() : cursorPosition();
+        while (pos < editable_.size() && !editable_[pos])
+            ++pos;
+        if (pos < digitPlace_.size() && digitPlace_[pos]) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void MaskEdit::clearToBlank() { QLineEdit::clear(); }

@@ -52,12 +52,19 @@ public:
     // The Qt input mask a classic mask becomes ("99/99/9999;_" for a date).
     static QString toQtMask(const QString& classicMask);
 
+protected:
+    // Digit places take the digits 0 to 9 only (Qt alone would also take Thai
+    // digits, which no date or number reading accepts).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString classicMask_;
     QChar blank_ = QLatin1Char('_');
     bool keepLiterals_ = true;
     // For each place of the mask text: true where the user types.
     QList<bool> editable_;
+    // For each place: true where only a digit (or a sign) may be typed.
+    QList<bool> digitPlace_;
 };
 
 } // namespace ld::ui
