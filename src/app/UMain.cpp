@@ -75,7 +75,13 @@ QString dateSeparatorOf(const QString& shortDateFormat)
 
 QString systemDateSeparator()
 {
-    return dateSeparatorOf(QLocale::system().dateFormat(QLocale::ShortFormat));
+    const QLocale system = QLocale::system();
+    // A machine with no regional setting at all (the POSIX "C" locale) writes
+    // its short dates as mm/dd/yy, with "/"; Qt's own C locale data would
+    // say "d MMM yyyy" instead, which is not what the machine writes.
+    if (system.language() == QLocale::C)
+        return QStringLiteral("/");
+    return dateSeparatorOf(system.dateFormat(QLocale::ShortFormat));
 }
 
 QStringList localDateFormatMessages(const QString& localDateText)

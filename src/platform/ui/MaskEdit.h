@@ -38,7 +38,9 @@ public:
     QString editMask() const { return classicMask_; }
 
     // The mask text: every place of the mask, blanks where nothing was typed,
-    // literals included (unless the mask says not to keep them).
+    // literals included (unless the mask says not to keep them). Read it
+    // through a MaskEdit pointer or the "text" property: QLineEdit::text()
+    // itself drops the unfilled places ("//" for an untouched date).
     QString text() const;
     // Puts a text into the mask, literals included ("18/03/2567"); blanks
     // leave their places empty.

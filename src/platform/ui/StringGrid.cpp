@@ -256,7 +256,9 @@ void StringGrid::applyCurrentRow()
     flushing_ = true;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     flushing_ = wasFlushing;
-    scrollTo(index);
+    // A hidden grid has no size yet to scroll in; it shows from the top.
+    if (isVisible())
+        scrollTo(index);
 }
 
 int StringGrid::clampRow(int row) const
