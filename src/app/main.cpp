@@ -16,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QLineEdit>
+#include <QScreen>
 #include <cstdio>
 
 namespace {
@@ -91,6 +92,10 @@ int main(int argc, char* argv[])
     if (ld::app::endRequested())
         return 1;
     frmMain.createHiddenWindows();
+    // Without a window manager (a bare X display) maximising does nothing:
+    // the window takes the screen's working area itself first.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frmMain.setGeometry(screen->availableGeometry());
     frmMain.showMaximized();
     frmMain.edtName->setFocus();
     return app.exec();
