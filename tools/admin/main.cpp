@@ -2,6 +2,9 @@
 //   init     --database FILE                 create a new database
 //   add-user --database FILE --name N ...    add a user row
 //   query    --database FILE [--now TS]      run one batch read from standard input
+//   demo     --database FILE --contracts N [--seed S]   load a realistic data set
+#include "demo_data.h"
+
 #include "core/schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -26,7 +29,8 @@ int usage()
                  "  loandebtor-admin add-user --database FILE --name NAME --password PASSWORD --section N\n"
                  "        [--profit CODE] [--faculty CODE] [--department CODE] [--job A|P]\n"
                  "        [--status Y] [--title TEXT] [--first-name TEXT] [--last-name TEXT]\n"
-                 "  loandebtor-admin query --database FILE [--now 'yyyy-mm-dd hh:mm:ss'] < batch.sql\n";
+                 "  loandebtor-admin query --database FILE [--now 'yyyy-mm-dd hh:mm:ss'] < batch.sql\n"
+                 "  loandebtor-admin demo --database FILE --contracts N [--seed S]\n";
     return 2;
 }
 
@@ -82,6 +86,22 @@ int addUser(const QString& path, QMap<QString, QString> o)
                    text("title", ""), text("first-name", ""), text("last-name", "")));
     q.execSQL();
     std::cout << "added user " << o["name"].toStdString() << '\n';
+    return 0;
+}
+
+int demo(const QString& path, const QMap<QString, QString>& o)
+{
+    bool ok = false;
+    const int contracts = o.value("contracts").toInt(&ok);
+    if (!ok || contracts < 0)
+        return usage();
+    const qulonglong seed = o.value("seed", "1").toULongLong(&ok);
+    if (!ok)
+        return usage();
+    db::Connection connection(db::ConnectionSettings::embedded(path, true));
+    schema::openOrCreateEmbedded(connection);
+    admin::loadDemoData(connection, contracts, seed);
+    std::cout << "loaded " << contracts << " contracts into " << path.toStdString() << '\n';
     return 0;
 }
 
@@ -157,6 +177,8 @@ int main(int argc, char** argv)
             return addUser(path, options);
         if (command == QLatin1String("query"))
             return query(path, options);
+        if (command == QLatin1String("demo"))
+            return demo(path, options);
     } catch (const db::DbError& e) {
         fail(e.message());
         return 1;
