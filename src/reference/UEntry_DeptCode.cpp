@@ -133,6 +133,7 @@ TfrmEntry_DeptCode::TfrmEntry_DeptCode(db::Connection& connection, QWidget* pare
     Label3 = label("Label3", QStringLiteral("ชื่อหน่วยงานแผนก/กอง/งาน"));
     edtDept_Name2 = edit("edtDept_Name2", kNameLength);
     edtDept_Name2->setMinimumWidth(420);
+    edtDept_Name2->setMaximumWidth(640);
     Label4 = label("Label4", QStringLiteral("คณะ"));
     cmbFact_code2 = combo("cmbFact_code2");
     Label5 = label("Label5", QStringLiteral("สถานะ"));

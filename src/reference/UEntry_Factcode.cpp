@@ -90,6 +90,7 @@ TfrmEntry_Factcode::TfrmEntry_Factcode(db::Connection& connection, QWidget* pare
     edtFact_name2->setObjectName(QStringLiteral("edtFact_name2"));
     edtFact_name2->setMaxLength(kNameLength);
     edtFact_name2->setMinimumWidth(420);
+    edtFact_name2->setMaximumWidth(640);
     Label2->setBuddy(edtFact_code2);
     Label3->setBuddy(edtFact_name2);
     // Holds the code of the row being edited; never shown, never typed in.
