@@ -3,6 +3,9 @@
 #include "ProgramEnd.h"
 #include "UChange_Password.h"
 #include "core/schema.h"
+#include "entry/UEntry_LoanDebtor.h"
+#include "reference/UEntry_DeptCode.h"
+#include "reference/UEntry_Factcode.h"
 #include "core/utility.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -603,9 +606,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 // of the reference, entry, import and report subsystems join the program one
 // by one; until a window is part of it, its command leaves everything as it is.
 
-void TfrmMain::N9Click() {}
-void TfrmMain::N11Click() {}
-void TfrmMain::N3Click() {}
+void TfrmMain::N9Click() { openChild<reference::TfrmEntry_Factcode>(); }
+void TfrmMain::N11Click() { openChild<reference::TfrmEntry_DeptCode>(); }
+void TfrmMain::N3Click() { openChild<entry::TfrmEntry_LoanDebtor>(); }
 void TfrmMain::N15Click() {}
 void TfrmMain::N14Click() {}
 void TfrmMain::N11QP1Click() {}

@@ -86,6 +86,8 @@ private slots:
     void enterWalksToOkAndPressesIt();
     void defaultPasswordOpensChangePassword();
     void sameCommandTwiceGivesTwoWindows();
+    void menuCommandsOpenTheirWindows_data();
+    void menuCommandsOpenTheirWindows();
     void waysToEndTheProgram_data();
     void waysToEndTheProgram();
     void databaseErrorKeepsTheLoginPanel();
@@ -340,6 +342,33 @@ void TestLogin::sameCommandTwiceGivesTwoWindows()
     QCOMPARE(f.w->MdiArea->subWindowList().size(), 1);
     QCOMPARE(f.w->MdiArea->subWindowList().first()->widget(), second);
     QVERIFY(frames[1]->isMaximized());
+    QCOMPARE(f.dialogs.texts(), QStringList());
+}
+
+void TestLogin::menuCommandsOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("windowClass");
+    QTest::newRow("faculties") << "N9" << "ld::reference::TfrmEntry_Factcode";
+    QTest::newRow("departments") << "N11" << "ld::reference::TfrmEntry_DeptCode";
+    QTest::newRow("loan contracts") << "N3" << "ld::entry::TfrmEntry_LoanDebtor";
+    QTest::newRow("change password") << "ChangePassword1" << "ld::app::TfrmChange_Password";
+}
+
+void TestLogin::menuCommandsOpenTheirWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, windowClass);
+    Fixture f;
+    QVERIFY(f.ready());
+    f.login("somchai", "Secret1");
+    QAction* action = f.w->menuItem(item);
+    QVERIFY(action && action->isVisible());
+    action->trigger();
+    const auto frames = f.w->MdiArea->subWindowList();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(QString::fromLatin1(frames[0]->widget()->metaObject()->className()), windowClass);
+    QVERIFY(frames[0]->isMaximized());
     QCOMPARE(f.dialogs.texts(), QStringList());
 }
 

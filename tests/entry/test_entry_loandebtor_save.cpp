@@ -676,8 +676,8 @@ void TestEntryLoanDebtorSave::editOfAContractGoneMeanwhileIsNoSuccess()
     f.click(f.w->btnShow_Data);
     f.click(f.w->btnEdit_data2);
     QVERIFY(f.dialogs.shown().empty());
-    // Loaded, but the list search also shows it was not found when looked up
-    // again: another user deleted it meanwhile.
+    // Another user deletes the contract while it is open here: the update
+    // then changes no row, and the save must not be reported as done.
     f.db.exec({"DELETE FROM TLD_Main_LoanDebtor"});
     f.click(f.w->btnSave3);
     QCOMPARE(f.dialogs.texts().size(), 3);
