@@ -4,28 +4,13 @@
 
 namespace ld::test {
 
-FixtureDb::FixtureDb(const QDateTime& now)
+FixtureDb::FixtureDb(const QDateTime& now) : TestDatabase(now)
 {
-    if (!dir_.isValid()) {
-        error_ = QStringLiteral("cannot make a temporary folder: %1").arg(dir_.errorString());
-        return;
-    }
-    path_ = dir_.filePath(QStringLiteral("fixture.db"));
-    db::ConnectionSettings settings = db::ConnectionSettings::embedded(path_, true);
-    settings.fixedClock = now;
-    connection_ = std::make_unique<db::Connection>(settings);
     try {
-        schema::openOrCreateEmbedded(*connection_);
+        connection();
     } catch (const db::DbError& e) {
         error_ = e.message();
-        connection_->close();
     }
-}
-
-FixtureDb::~FixtureDb()
-{
-    if (connection_)
-        connection_->close();
 }
 
 QString FixtureDb::text(const Opt& value)
@@ -48,7 +33,7 @@ QString FixtureDb::number(const Opt& value)
 
 void FixtureDb::exec(const QStringList& lines)
 {
-    db::Query q(*connection_);
+    db::Query q(connection());
     for (const QString& line : lines)
         q.add(line);
     q.execSQL();
@@ -56,7 +41,7 @@ void FixtureDb::exec(const QStringList& lines)
 
 int FixtureDb::count(const QString& table)
 {
-    db::Query q(*connection_);
+    db::Query q(connection());
     q.add(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table);
     q.open();
     return int(q.fieldByName(QStringLiteral("n")).asInteger());
@@ -121,15 +106,6 @@ void FixtureDb::addInspection(const InspectionRow& r)
           QStringLiteral("VALUES (%1, %2, %3, '01/03/2567', 'ศธ 0001/1', %4, %5, 'tester', '01/03/2567', %6, %7)")
               .arg(text(r.profit), text(r.contractId), QString::number(order), number(r.bergMoney),
                    text(r.lastStatus), text(r.inspectionStatus), text(r.jobCode))});
-}
-
-void FixtureDb::addUser(const UserAccount& r)
-{
-    exec({QStringLiteral("INSERT INTO TLDR_User (UserName, password, User_status, Profit_code, Fact_code, Dept_Code,"
-                         " Job_Code, section, U_Surname, U_F_Name, U_L_Name)"),
-          QStringLiteral("VALUES (%1, %2, %3, %4, '', '', %5, %6, 'นาย', 'ทดสอบ', 'ระบบ')")
-              .arg(text(r.name), text(r.password), text(r.status), text(r.profit), text(r.jobCode),
-                   number(r.section))});
 }
 
 } // namespace ld::test

@@ -4,7 +4,7 @@
 // same kind of INSERT statements the program writes (typed texts quoted with
 // their single quotes doubled, amounts as plain numbers, database dates as
 // yyyy-mm-dd, BE dates as dd/mm/yyyy text).
-#include "platform/db/Connection.h"
+#include "TestDatabase.h"
 #include "platform/db/Query.h"
 
 #include <QDateTime>
@@ -82,29 +82,18 @@ struct InspectionRow {
     QString jobCode = QStringLiteral("A");
 };
 
-struct UserAccount {
-    QString name;
-    QString password;
-    Opt status = QStringLiteral("Y");
-    Opt section = QStringLiteral("70");
-    QString profit = QStringLiteral("01");
-    QString jobCode = QStringLiteral("A");
-};
-
-class FixtureDb {
+// The test database with helpers that add rows of every table.
+class FixtureDb : public TestDatabase {
 public:
     // The database clock reads `now` (what GETDATE() returns).
     explicit FixtureDb(const QDateTime& now = QDateTime(QDate(2024, 3, 18), QTime(10, 20, 30)));
-    ~FixtureDb();
 
-    db::Connection& connection() { return *connection_; }
-    QString path() const { return path_; }
-    // False when the temporary folder or the database could not be made;
-    // error() then says why.
-    bool isValid() const { return connection_ && connection_->isOpen(); }
+    // False when the database could not be made; error() then says why.
+    bool isValid() const { return error_.isEmpty(); }
     QString error() const { return error_; }
 
-    // Runs one statement given as lines, for changes. Throws db::DbError.
+    // Runs one statement given as lines, for changes (in place of the
+    // one-line exec of TestDatabase). Throws db::DbError.
     void exec(const QStringList& lines);
     // Number of rows of a table.
     int count(const QString& table);
@@ -114,7 +103,6 @@ public:
     void addContract(const ContractRow& row);
     void addRepayment(const RepaymentRow& row);
     void addInspection(const InspectionRow& row);
-    void addUser(const UserAccount& row);
 
     // 'text' with single quotes doubled, or NULL.
     static QString text(const Opt& value);
@@ -125,10 +113,7 @@ private:
     // Highest number so far within (table, profit centre, contract) plus 1.
     int nextNumber(const QString& table, const QString& profit, const QString& contractId);
 
-    QTemporaryDir dir_;
-    QString path_;
     QString error_;
-    std::unique_ptr<db::Connection> connection_;
     QHash<QString, int> lastNumber_;
 };
 

@@ -47,7 +47,7 @@ void TestDatabase::addUser(const UserRow& u)
     auto text = [](const QString& v) { return QStringLiteral("'") + db::sqlText(v) + QStringLiteral("'"); };
     exec(QStringLiteral("INSERT INTO TLDR_User (UserName, password, User_status, Profit_code, Fact_code, "
                         "Dept_Code, Job_Code, section, U_Surname, U_F_Name, U_L_Name) VALUES (")
-         + QStringList{text(u.UserName), text(u.password), text(u.User_status), text(u.Profit_code),
+         + QStringList{text(u.UserName), text(u.password), u.User_status ? text(*u.User_status) : QStringLiteral("NULL"), text(u.Profit_code),
                        text(u.Fact_code), text(u.Dept_Code), text(u.Job_Code),
                        u.section ? QString::number(*u.section) : QStringLiteral("NULL"), text(u.U_Surname),
                        text(u.U_F_Name), text(u.U_L_Name)}

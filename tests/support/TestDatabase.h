@@ -12,11 +12,12 @@
 
 namespace ld::test {
 
-// One row of TLDR_User; unset texts are written as given (empty texts, not NULL).
+// One row of TLDR_User; texts are written as given (empty texts, not NULL),
+// a status or section of nullopt as NULL.
 struct UserRow {
     QString UserName;
     QString password;
-    QString User_status = QStringLiteral("Y");
+    std::optional<QString> User_status = QStringLiteral("Y");
     QString Profit_code = QStringLiteral("01");
     QString Fact_code = QStringLiteral("10");
     QString Dept_Code = QStringLiteral("100101");

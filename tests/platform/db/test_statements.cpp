@@ -18,7 +18,6 @@ using ld::test::FixtureDb;
 using ld::test::InspectionRow;
 using ld::test::Opt;
 using ld::test::RepaymentRow;
-using ld::test::UserAccount;
 
 namespace {
 
@@ -629,13 +628,13 @@ QVariantMap with(QVariantMap base, const QVariantMap& changes)
 // Users for the login and the password change.
 void fillUsers(FixtureDb& fx)
 {
-    fx.addUser({QStringLiteral("somchai"), QStringLiteral("Secret1"), QStringLiteral("Y"), QStringLiteral("70")});
-    fx.addUser({QStringLiteral("blocked"), QStringLiteral("Secret1"), QStringLiteral("N"), QStringLiteral("70")});
-    fx.addUser({QStringLiteral("nostatus"), QStringLiteral("Secret1"), std::nullopt, QStringLiteral("70")});
-    fx.addUser({QStringLiteral("สมหญิง"), QStringLiteral("รหัสลับ5"), QStringLiteral("Y"), QStringLiteral("45")});
-    fx.addUser({QStringLiteral("o'neil"), QStringLiteral("Pa'ss1"), QStringLiteral("Y"), QStringLiteral("90")});
-    fx.addUser({QStringLiteral("nosection"), QStringLiteral("Secret1"), QStringLiteral("Y"), std::nullopt});
-    fx.addUser({QStringLiteral("other"), QStringLiteral("Other99"), QStringLiteral("Y"), QStringLiteral("60")});
+    fx.addUser({.UserName = QStringLiteral("somchai"), .password = QStringLiteral("Secret1"), .User_status = QStringLiteral("Y"), .section = 70});
+    fx.addUser({.UserName = QStringLiteral("blocked"), .password = QStringLiteral("Secret1"), .User_status = QStringLiteral("N"), .section = 70});
+    fx.addUser({.UserName = QStringLiteral("nostatus"), .password = QStringLiteral("Secret1"), .User_status = std::nullopt, .section = 70});
+    fx.addUser({.UserName = QStringLiteral("สมหญิง"), .password = QStringLiteral("รหัสลับ5"), .User_status = QStringLiteral("Y"), .section = 45});
+    fx.addUser({.UserName = QStringLiteral("o'neil"), .password = QStringLiteral("Pa'ss1"), .User_status = QStringLiteral("Y"), .section = 90});
+    fx.addUser({.UserName = QStringLiteral("nosection"), .password = QStringLiteral("Secret1"), .User_status = QStringLiteral("Y"), .section = std::nullopt});
+    fx.addUser({.UserName = QStringLiteral("other"), .password = QStringLiteral("Other99"), .User_status = QStringLiteral("Y"), .section = 60});
 }
 
 // Contracts for the register search and the loan entries register: entry
@@ -1052,7 +1051,7 @@ void TestStatements::passwordUpdate()
     FIXTURE_OR_FAIL(fx, fillUsers);
     // A second row of the same name (inactive): it gets the new password too.
     try {
-        fx.addUser({QStringLiteral("SomChai"), QStringLiteral("Older1"), QStringLiteral("N"), QStringLiteral("40")});
+        fx.addUser({.UserName = QStringLiteral("SomChai"), .password = QStringLiteral("Older1"), .User_status = QStringLiteral("N"), .section = 40});
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.message()));
     }
