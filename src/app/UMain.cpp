@@ -6,6 +6,8 @@
 #include "entry/UEntry_LoanDebtor.h"
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
+#include "reports/UQuery_LoandDebt.h"
+#include "reports/URep_Receipt_Transaction.h"
 #include "core/utility.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -500,16 +502,25 @@ void TfrmMain::readServerDateAndVersion(const QString& separator)
     L_Version->setText(QStringLiteral("Version :") + version);
 }
 
+namespace {
+// A window made at start and never shown: a hidden plain window owned by the
+// main window, recorded as the latest of its class.
+void keepHidden(QWidget* window)
+{
+    window->setWindowFlag(Qt::Window);
+    window->hide();
+    ui::setLatestWindow(window);
+}
+} // namespace
+
 void TfrmMain::createHiddenWindows()
 {
-    // Only the windows of the program that exist so far; each runs its
-    // creation steps now, with no user in the session yet.
+    // The windows of the program that exist so far, in start-up order; each
+    // runs its creation steps now, with no user in the session yet.
     if (!connected())
         return;
-    auto* changePassword = new TfrmChange_Password(connection(), this);
-    changePassword->setWindowFlag(Qt::Window);
-    changePassword->hide();
-    ui::setLatestWindow(changePassword);
+    keepHidden(new TfrmChange_Password(connection(), this));
+    keepHidden(new reports::TfrmRep_Receipt_Transaction(connection(), this));
 }
 
 // --- Login -------------------------------------------------------------------
@@ -619,8 +630,8 @@ void TfrmMain::N171Click() {}
 void TfrmMain::N182Click() {}
 void TfrmMain::N181Click() {}
 void TfrmMain::N1101Click() {}
-void TfrmMain::N25Click() {}
-void TfrmMain::N6Click() {}
+void TfrmMain::N25Click() { openChild<reports::TfrmQuery_LoandDebt>(); }
+void TfrmMain::N6Click() { openChild<reports::TfrmRep_Receipt_Transaction>(); }
 void TfrmMain::ChangePassword1Click() { openChild<TfrmChange_Password>(); }
 void TfrmMain::ImportTableloanExcel1Click() {}
 void TfrmMain::IportTableReceived1Click() {}

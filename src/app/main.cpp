@@ -7,6 +7,10 @@
 //   loandebtor --database FILE    another embedded database file, created
 //                                 the same way when it is missing
 //   loandebtor --connection TEXT  a database server (not available yet)
+//
+// Hidden, for the start-up benchmark: --quit-at-login ends the program as soon
+// as the login panel has been painted, so that the time from start to a
+// usable login panel can be measured from outside.
 #include "ProgramEnd.h"
 #include "UMain.h"
 #include "platform/db/Connection.h"
@@ -17,6 +21,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -32,6 +37,20 @@ void useThaiCapableFont(QApplication& app)
     font.setFamilies(families);
     app.setFont(font);
 }
+
+// Ends the event loop once the watched widget has finished its first paint.
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -57,7 +76,11 @@ int main(int argc, char* argv[])
     now.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(database);
     parser.addOption(connection);
+    QCommandLineOption quitAtLogin(QStringLiteral("quit-at-login"),
+                                   QStringLiteral("End once the login panel has been painted (benchmarks)."));
+    quitAtLogin.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(now);
+    parser.addOption(quitAtLogin);
     if (!parser.parse(QApplication::arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 2;
@@ -98,5 +121,8 @@ int main(int argc, char* argv[])
         frmMain.setGeometry(screen->availableGeometry());
     frmMain.showMaximized();
     frmMain.edtName->setFocus();
+    QuitAfterFirstPaint quitter;
+    if (parser.isSet(quitAtLogin))
+        frmMain.Panel1->installEventFilter(&quitter);
     return app.exec();
 }

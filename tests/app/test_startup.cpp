@@ -4,6 +4,7 @@
 #include "app/UMain.h"
 #include "app/session_context.h"
 #include "platform/db/Connection.h"
+#include "reports/URep_Receipt_Transaction.h"
 #include "support/AppTestMain.h"
 #include "support/EndRecorder.h"
 #include "support/ScriptedDialogs.h"
@@ -379,6 +380,11 @@ void TestStartup::hiddenWindowsAreMadeAfterTheMainWindow()
     QCOMPARE(ui::latestWindow<app::TfrmChange_Password>(), hidden);
     QCOMPARE(ui::childFrameOf(hidden), nullptr);
     QVERIFY(hidden->edtOld_Password->text().isEmpty());
+
+    const auto reports = w.findChildren<reports::TfrmRep_Receipt_Transaction*>();
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first()->isHidden());
+    QCOMPARE(ui::latestWindow<reports::TfrmRep_Receipt_Transaction>(), reports.first());
     QCOMPARE(dialogs.texts(), QStringList());
 }
 
