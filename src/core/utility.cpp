@@ -4,6 +4,8 @@
 
 #include <QStringList>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace ld {
 
@@ -42,6 +44,20 @@ QString RTrimSpace(const QString& text)
 }
 
 QString TrimSpace(const QString& text) { return LTrimSpace(RTrimSpace(text)); }
+
+QString DeptListItem(const QString& deptName, const QString& deptCode)
+{
+    return deptName + QLatin1Char('[') + deptCode + QLatin1Char(']');
+}
+
+QString DeptCodeOfItem(const QString& item)
+{
+    const qsizetype open = item.indexOf(QLatin1Char('['));
+    const qsizetype close = item.indexOf(QLatin1Char(']'));
+    if (open < 0 || close <= open)
+        return QString();
+    return item.mid(open + 1, close - open - 1);
+}
 
 int StrToInt(const QString& text)
 {
@@ -130,6 +146,13 @@ Money Money::fromDouble(double baht)
 {
     if (!std::isfinite(baht))
         throw ConversionError(QStringLiteral("Invalid floating point operation"));
+    // The usual amount lies within a millionth of a satang of a whole number
+    // of satang; reading it through its decimal digits below would give that
+    // number, so it is taken at once. Grids format a hundred thousand of these.
+    const double hundredths = baht * 100.0;
+    const double nearest = std::nearbyint(hundredths);
+    if (std::fabs(baht) < 1e9 && std::fabs(hundredths - nearest) < 1e-6)
+        return {std::int64_t(nearest)};
     // Through the value's 15 significant digits, as the value was meant
     // (1.005 stored as 1.00499999... is still 1.005), then rounded.
     std::int64_t satang = 0;
@@ -148,12 +171,27 @@ QString Money::plain() const
 
 QString Money::format() const
 {
-    const std::int64_t a = satang < 0 ? -satang : satang;
-    QString whole = QString::number(a / 100);
-    for (qsizetype pos = whole.size() - 3; pos > 0; pos -= 3)
-        whole.insert(pos, QLatin1Char(','));
-    QString s = whole + QLatin1Char('.') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-    return satang < 0 ? QLatin1Char('-') + s : s;
+    // Written from the last digit backwards into a buffer, then made a text
+    // once: grids format a hundred thousand amounts at a time.
+    std::uint64_t a = satang < 0 ? 0 - std::uint64_t(satang) : std::uint64_t(satang);
+    char16_t buffer[32];
+    char16_t* p = buffer + std::size(buffer);
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+    *--p = u'.';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            *--p = u',';
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+        ++digits;
+    } while (a != 0);
+    if (satang < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), buffer + std::size(buffer) - p);
 }
 
 QString FormatMoney(double baht) { return Money::fromDouble(baht).format(); }

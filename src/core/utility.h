@@ -23,6 +23,12 @@ QString BEDateToSQLDate(const QString& beDate);
 // "yyyy-mm-dd" -> "dd/mm/yyyy" (BE); "" gives "". Throws db::ConversionError.
 QString SQLDateToBEDate(const QString& sqlDate);
 
+// A department box item: "name[code]".
+QString DeptListItem(const QString& deptName, const QString& deptCode);
+// The code of a department box item: the text between its first "[" and its
+// first "]"; "" when the text holds no such pair.
+QString DeptCodeOfItem(const QString& item);
+
 // Reads a whole number as the platform does: optional sign, digits, blanks
 // around allowed. Throws db::ConversionError ("'x' is not a valid integer").
 int StrToInt(const QString& text);

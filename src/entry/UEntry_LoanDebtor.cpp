@@ -43,18 +43,7 @@ const QString kDeleted = QStringLiteral("ทำการลบข้อมูล
 // A typed text placed between single quotes: stored exactly as typed.
 QString q(const QString& typed) { return db::sqlText(typed); }
 
-// The department code of a department box text "name[code]": the text
-// between the first "[" and the first "]".
-QString deptCodeOf(const QString& item)
-{
-    const int open = item.indexOf(QLatin1Char('['));
-    const int close = item.indexOf(QLatin1Char(']'));
-    if (open < 0 || close <= open)
-        return QString();
-    return item.mid(open + 1, close - open - 1);
-}
 
-QString deptItem(const QString& name, const QString& code) { return name + QLatin1Char('[') + code + QLatin1Char(']'); }
 
 bool isEnterKey(const QKeyEvent* key)
 {
@@ -405,7 +394,7 @@ void TfrmEntry_LoanDebtor::fillDepartmentList()
     ADOQuery1->open();
     cmbDept_Code3->clear();
     for (; !ADOQuery1->eof(); ADOQuery1->next())
-        cmbDept_Code3->addItem(deptItem(ADOQuery1->fieldByName(QStringLiteral("Dept_Name")).asString(),
+        cmbDept_Code3->addItem(DeptListItem(ADOQuery1->fieldByName(QStringLiteral("Dept_Name")).asString(),
                                         ADOQuery1->fieldByName(QStringLiteral("Dept_Code")).asString()));
     cmbDept_Code3->setEditText(QString());
 }
@@ -643,7 +632,7 @@ void TfrmEntry_LoanDebtor::btnEdit_data2Click()
     }
     auto f = [&a](const char* name) { return a.fieldByName(QString::fromLatin1(name)).asString(); };
     edtContract_id3->setText(f("Contract_id"));
-    cmbDept_Code3->setEditText(deptItem(f("Dept_Name"), f("Dept_Code")));
+    cmbDept_Code3->setEditText(DeptListItem(f("Dept_Name"), f("Dept_Code")));
     edtFact_code3->setText(f("Fact_code"));
     edtFact_name3->setText(f("Fact_Name"));
     edtloan_emp_name3->setText(f("loan_emp_name"));
@@ -703,7 +692,7 @@ void TfrmEntry_LoanDebtor::edtVendor_ID3KeyPress(QChar key)
     a.open();
     if (a.recordCount() > 0) {
         a.first();
-        cmbDept_Code3->setEditText(deptItem(a.fieldByName(QStringLiteral("Dept_Name")).asString(),
+        cmbDept_Code3->setEditText(DeptListItem(a.fieldByName(QStringLiteral("Dept_Name")).asString(),
                                             a.fieldByName(QStringLiteral("Dept_Code")).asString()));
         edtFact_code3->setText(a.fieldByName(QStringLiteral("Fact_code")).asString());
         edtFact_name3->setText(a.fieldByName(QStringLiteral("Fact_name")).asString());
@@ -810,7 +799,7 @@ void TfrmEntry_LoanDebtor::insertContract()
 {
     const QString c = edtContract_id3->text();
     const QString p = session().Profit_code;
-    const QString d = deptCodeOf(cmbDept_Code3->currentText());
+    const QString d = DeptCodeOfItem(cmbDept_Code3->currentText());
     // Dates, days and amount are read before anything is written; a date box
     // that holds no full date, or a number that is none, ends the action here.
     const QString loanDate = BEDateToSQLDate(edtloan_date3->text());
@@ -908,7 +897,7 @@ void TfrmEntry_LoanDebtor::updateContract()
 {
     const QString c = edtContract_id3->text();
     const QString p = session().Profit_code;
-    const QString d = deptCodeOf(cmbDept_Code3->currentText());
+    const QString d = DeptCodeOfItem(cmbDept_Code3->currentText());
     const QString loanDate = BEDateToSQLDate(edtloan_date3->text());
     const QString successDate = BEDateToSQLDate(edtsuccess_date3->text());
     const QString dueDate = BEDateToSQLDate(edtloan_due_date3->text());

@@ -34,16 +34,6 @@ const QString kZero = QStringLiteral("0.00");
 // A typed text placed between single quotes: compared exactly as typed.
 QString q(const QString& typed) { return db::sqlText(typed); }
 
-// The department code of a department box text "name[code]": the text from
-// just after the first "[" up to just before the first "]".
-QString deptCodeOf(const QString& item)
-{
-    const int open = item.indexOf(QLatin1Char('['));
-    const int close = item.indexOf(QLatin1Char(']'));
-    if (open < 0 || close <= open)
-        return QString();
-    return item.mid(open + 1, close - open - 1);
-}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name)
 {
@@ -354,8 +344,7 @@ void TfrmQuery_LoandDebt::fillDepartmentList()
     s.open();
     cmbDept_Code1->clear();
     for (; !s.eof(); s.next())
-        cmbDept_Code1->addItem(textOf(s, QStringLiteral("Dept_Name")) + QLatin1Char('[')
-                               + textOf(s, QStringLiteral("Dept_Code")) + QLatin1Char(']'));
+        cmbDept_Code1->addItem(DeptListItem(textOf(s, QStringLiteral("Dept_Name")), textOf(s, QStringLiteral("Dept_Code"))));
     if (cmbDept_Code1->count() > 0)
         cmbDept_Code1->setCurrentIndex(0);
 }
@@ -407,7 +396,7 @@ void TfrmQuery_LoandDebt::Button1Click()
         s.add(QStringLiteral("And TLD_Main_LoanDebtor.Debt_number = '") + q(edtDebt_number1->text())
               + QStringLiteral("'"));
     if (CheckBox8->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Dept_Code = '") + q(deptCodeOf(cmbDept_Code1->currentText()))
+        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Dept_Code = '") + q(DeptCodeOfItem(cmbDept_Code1->currentText()))
               + QStringLiteral("'"));
     if (CheckBox9->isChecked())
         s.add(QStringLiteral("And TLD_Main_LoanDebtor.song_chai_money < loan_money"));

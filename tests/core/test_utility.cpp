@@ -80,6 +80,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::ConversionError, SQLDateToBEDate("abcd-01-01"));
     }
 
+    void departmentItems_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("name and code") << QStringLiteral("งานการเงิน[010001]") << QStringLiteral("010001");
+        QTest::newRow("first pair wins") << QStringLiteral("ก[1]ข[2]") << QStringLiteral("1");
+        QTest::newRow("brackets in name") << QStringLiteral("ฝ่าย[ก][02]") << QStringLiteral("ก");
+        QTest::newRow("no brackets") << QStringLiteral("งานการเงิน") << QString();
+        QTest::newRow("closing first") << QStringLiteral("]x[") << QString();
+        QTest::newRow("empty code") << QStringLiteral("x[]") << QString();
+    }
+    void departmentItems()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, code);
+        QCOMPARE(DeptCodeOfItem(item), code);
+        QCOMPARE(DeptCodeOfItem(DeptListItem(QStringLiteral("งาน"), QStringLiteral("A1"))), QStringLiteral("A1"));
+    }
+
     void moneyParseAndFormat_data()
     {
         QTest::addColumn<QString>("typed");
