@@ -98,11 +98,34 @@ const char* kIndexes[] = {
     "CREATE INDEX ix_loan_fact ON TLD_Main_LoanDebtor (Fact_code)",
     "CREATE INDEX ix_loan_date ON TLD_Main_LoanDebtor (loan_date)",
     "CREATE INDEX ix_received_contract ON TLD_Received (Contract_id)",
+    // Sums of the repayments per contract (the repaid-total consistency
+    // report) read this index alone, without visiting the rows.
+    "CREATE INDEX ix_received_amount ON TLD_Received (Profit_code, Contract_id, Amount_received)",
     "CREATE INDEX ix_deega_contract ON TLD_Deega (Contract_id)",
     "CREATE INDEX ix_inspection_contract ON TLD_MainInspction (Contract_id)",
     "CREATE INDEX ix_inspection_detail_contract ON TLD_Inspction_Detail (Contract_id)",
     "CREATE INDEX ix_inspec_status_profit ON TLDR_inspec_status (Profit_code)",
 };
+
+// A database made by an earlier version of the program gets the indexes
+// added since; an index that is there costs a look at the schema and takes
+// no lock. A database that cannot take one now (read-only, busy) works
+// without it, only slower.
+void addMissingIndexes(db::Connection& connection)
+{
+    db::Query q(connection);
+    for (const char* ix : kIndexes) {
+        QString statement = QString::fromLatin1(ix);
+        statement.replace(QLatin1String("CREATE INDEX "), QLatin1String("CREATE INDEX IF NOT EXISTS "));
+        q.clear();
+        q.add(statement);
+        try {
+            q.execSQL();
+        } catch (const db::DbError&) {
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -168,8 +191,10 @@ void openOrCreateEmbedded(db::Connection& connection)
     const bool isNew = s.kind == db::ConnectionSettings::Kind::Embedded && s.createIfMissing
         && !QFileInfo::exists(s.databasePath);
     connection.open();
-    if (!isNew)
+    if (!isNew) {
+        addMissingIndexes(connection);
         return;
+    }
     try {
         createNewDatabase(connection);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "core/utility.h"
 #include "platform/db/Query.h"
+#include "platform/db/ResultSet.h"
 #include "platform/ui/StringGrid.h"
 
 namespace ld::entry {
@@ -12,13 +13,21 @@ namespace {
 constexpr int kWidths[kContractListColumns] = {30,  80,  80,  80,  80,  80, 100, 100, 100, 100,
                                                180, 150, -1,  -1,  -1,  -1, -1,  -1,  -1,  -1};
 
-Money amount(const db::Query& q, const char* field)
+// The result column of a field, looked up once per fill rather than once per
+// row. A missing field fails as reading it would.
+int columnOf(const db::Query& q, const QString& name)
 {
-    // A missing amount counts as 0 (NULL reads as 0).
-    return Money::fromDouble(q.fieldByName(QString::fromLatin1(field)).asFloat());
+    const int column = q.result().columnIndex(name);
+    if (column < 0)
+        q.fieldByName(name); // throws the layer's "field not found"
+    return column;
 }
 
-QString text(const db::Query& q, const char* field) { return q.fieldByName(QString::fromLatin1(field)).asString(); }
+Money amount(const db::Query& q, int column)
+{
+    // A missing amount counts as 0 (NULL reads as 0).
+    return Money::fromDouble(q.field(column).asFloat());
+}
 
 } // namespace
 
@@ -64,39 +73,81 @@ QStringList fillContractListGrid(ui::StringGrid* grid, db::Query& q, const Contr
 {
     prepareContractListGrid(grid, column4);
     QStringList profitCodes;
+    q.first();
+    if (q.eof()) {
+        grid->setFixedRows(1);
+        return profitCodes;
+    }
+    // The field shown in each column; -1 where the column shows no field as
+    // read: the running number, the four amounts (formatted below) and an
+    // empty column 4.
+    auto col = [&q](const char* name) { return columnOf(q, QString::fromLatin1(name)); };
+    const int fields[kContractListColumns] = {
+        -1,
+        col("Contract_id"),
+        col("Book_No"),
+        col("Receive_No"),
+        column4.field.isEmpty() ? -1 : columnOf(q, column4.field),
+        col("Dept_Code"),
+        col("loan_date2"),
+        col("Organized_date"),
+        col("success_date2"),
+        col("Debt_number"),
+        col("Important_doc"),
+        col("loan_due_date2"),
+        -1, -1, -1, -1,
+        col("loan_object"),
+        col("loan_emp_name"),
+        col("remark2"),
+        col("Extend_time"),
+    };
+    const int loanColumn = col("loan_money");
+    const int repaidColumn = col("song_chai_money");
+    const int voucherColumn = col("loan_deega_money");
+    const int profitColumn = col("Profit_code");
+    // Columns whose text is put in with a leading apostrophe: the dates.
+    constexpr bool quoted[kContractListColumns] = {false, false, false, false, false, false, true, true, true, false,
+                                                   false, true,  false, false, false, false, false, false, false, false};
+    const QChar apostrophe = QLatin1Char('\'');
+
+    // Texts go from the result into the grid without a string of their own;
+    // a value read otherwise (a number) goes through `buffer`.
+    const db::ResultSet& result = q.result();
+    QString buffer;
+    profitCodes.reserve(q.recordCount());
     int n = 0;
-    for (q.first(); !q.eof(); q.next()) {
+    for (; !q.eof(); q.next()) {
         ++n;
         grid->setRowCount(n + 1);
-        const Money loan = amount(q, "loan_money");
-        const Money repaid = amount(q, "song_chai_money");
-        const Money voucher = amount(q, "loan_deega_money");
-        const QStringList cells{
-            QString::number(n),
-            text(q, "Contract_id"),
-            text(q, "Book_No"),
-            text(q, "Receive_No"),
-            column4.field.isEmpty() ? QString() : q.fieldByName(column4.field).asString(),
-            text(q, "Dept_Code"),
-            QLatin1Char('\'') + text(q, "loan_date2"),
-            QLatin1Char('\'') + text(q, "Organized_date"),
-            QLatin1Char('\'') + text(q, "success_date2"),
-            text(q, "Debt_number"),
-            text(q, "Important_doc"),
-            QLatin1Char('\'') + text(q, "loan_due_date2"),
-            loan.format(),
-            repaid.format(),
-            voucher.format(),
-            // Held in satang, so a fully cleared contract reads 0.00 exactly.
-            (loan - repaid - voucher).format(),
-            text(q, "loan_object"),
-            text(q, "loan_emp_name"),
-            text(q, "remark2"),
-            text(q, "Extend_time"),
-        };
-        for (int c = 0; c < kContractListColumns; ++c)
-            grid->setCell(c, n, cells.at(c));
-        profitCodes << text(q, "Profit_code");
+        const Money loan = amount(q, loanColumn);
+        const Money repaid = amount(q, repaidColumn);
+        const Money voucher = amount(q, voucherColumn);
+        grid->setCell(0, n, QString::number(n));
+        const int row = q.recNo() - 1;
+        for (int c = 1; c < kContractListColumns; ++c) {
+            const int field = fields[c];
+            if (field < 0)
+                continue;
+            const db::ResultSet::Cell& cell = result.cell(row, field);
+            if (!quoted[c] && cell.type == db::ResultSet::Type::Text) {
+                grid->setCell(c, n, result.textOf(cell));
+                continue;
+            }
+            buffer.resize(0); // keeps its capacity
+            if (quoted[c])
+                buffer += apostrophe;
+            if (cell.type == db::ResultSet::Type::Text)
+                buffer += result.textOf(cell);
+            else
+                buffer += result.asString(row, field);
+            grid->setCell(c, n, QStringView(buffer));
+        }
+        grid->setCell(12, n, loan.format());
+        grid->setCell(13, n, repaid.format());
+        grid->setCell(14, n, voucher.format());
+        // Held in satang, so a fully cleared contract reads 0.00 exactly.
+        grid->setCell(15, n, (loan - repaid - voucher).format());
+        profitCodes << q.field(profitColumn).asString();
     }
     grid->setFixedRows(1);
     return profitCodes;

@@ -92,12 +92,52 @@ QString asOfDateText(const QString& beDate)
         + beDate.mid(6, 4);
 }
 
+namespace {
+
+// Whether a text is grouped money with two decimals (-?(0|[1-9][0-9]{0,2}
+// (,[0-9]{3})*)\.[0-9]{2}) or a plain integer of up to 15 digits, beyond which
+// a number would no longer be exact (-?(0|[1-9][0-9]{0,14})). As with a
+// pattern anchored by $, one final line break may follow. Read by hand: an
+// export asks this of every cell of a hundred thousand rows.
+bool isMoneyOrInteger(QStringView t)
+{
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    auto digit = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
+    if (i < n && t[i] == u'-')
+        ++i;
+    if (!digit(i))
+        return false;
+    qsizetype run = 0;
+    if (t[i] == u'0') {
+        ++i;
+        run = 1;
+        if (i == n)
+            return true; // 0, -0
+    } else {
+        const qsizetype start = i;
+        while (digit(i))
+            ++i;
+        run = i - start;
+        if (i == n)
+            return run <= 15; // a plain integer
+        if (run > 3)
+            return false; // money groups its thousands
+        while (i < n && t[i] == u',') {
+            if (!digit(i + 1) || !digit(i + 2) || !digit(i + 3))
+                return false;
+            i += 4;
+        }
+    }
+    return i + 3 == n && t[i] == u'.' && digit(i + 1) && digit(i + 2);
+}
+
+} // namespace
+
 TypedCell typedCell(const QString& text)
 {
-    // Grouped money with two decimals, and plain integers of up to 15
-    // digits (beyond that a number would no longer be exact).
-    static const QRegularExpression money(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,2}(,[0-9]{3})*)\.[0-9]{2}$)"));
-    static const QRegularExpression integer(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,14})$)"));
     TypedCell cell;
     if (text.isEmpty())
         return cell;
@@ -106,7 +146,7 @@ TypedCell typedCell(const QString& text)
         cell.kind = cell.text.isEmpty() ? TypedCell::Empty : TypedCell::Text;
         return cell;
     }
-    if (money.match(text).hasMatch() || integer.match(text).hasMatch()) {
+    if (isMoneyOrInteger(text)) {
         QString digits = text;
         digits.remove(u',');
         bool ok = false;

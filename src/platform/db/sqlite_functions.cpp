@@ -847,6 +847,46 @@ void sumFinal(sqlite3_context* ctx)
 
 // ---------------------------------------------------------------- collation
 
+// A character of the texts the fast comparison below takes: a blank, a
+// slash, a digit or a Latin letter.
+bool isPlain(unsigned char c)
+{
+    const unsigned char lower = c | 0x20;
+    return c == ' ' || c == '/' || (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z');
+}
+
+// Contract numbers (05/2566), profit centres, department and faculty codes
+// are made of blanks, slashes, digits and Latin letters only. The collator
+// orders these as their ASCII codes do once letters are folded to one case
+// (blank, then slash, then digits, then letters; case ignored; a text before
+// the longer texts it begins), one weight per character. Texts made of them
+// alone are compared here without the collator: joins and lookups on those
+// columns compare millions of times. Sets `plain` false, and returns 0, when
+// either text holds any other character.
+int comparePlain(const unsigned char* a, int n1, const unsigned char* b, int n2, bool& plain)
+{
+    for (int k = 0; k < n1; ++k)
+        if (!isPlain(a[k])) {
+            plain = false;
+            return 0;
+        }
+    for (int k = 0; k < n2; ++k)
+        if (!isPlain(b[k])) {
+            plain = false;
+            return 0;
+        }
+    plain = true;
+    const int n = std::min(n1, n2);
+    for (int k = 0; k < n; ++k) {
+        // Folding a digit, a blank or a slash with 0x20 would change it.
+        const unsigned char x = (a[k] >= 'A' && a[k] <= 'Z') ? a[k] | 0x20 : a[k];
+        const unsigned char y = (b[k] >= 'A' && b[k] <= 'Z') ? b[k] | 0x20 : b[k];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
 // THAI_CI: ICU's Thai order at secondary strength (letter case ignored,
 // accents and tone marks not), punctuation and blanks significant, trailing
 // blanks ignored.
@@ -860,6 +900,11 @@ int collateThai(void* arg, int n1, const void* p1, int n2, const void* p2)
         --n2;
     if (n1 == n2 && std::memcmp(a, b, size_t(n1)) == 0)
         return 0;
+    bool plain = false;
+    const int fast = comparePlain(reinterpret_cast<const unsigned char*>(a), n1,
+                                  reinterpret_cast<const unsigned char*>(b), n2, plain);
+    if (plain)
+        return fast;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator*>(arg), a, n1, b, n2, &status);
     if (U_FAILURE(status)) {

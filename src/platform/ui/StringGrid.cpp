@@ -291,7 +291,7 @@ void StringGrid::setColCount(int count)
         return;
     cells_.resize(count);
     for (int c = colCount_; c < count; ++c)
-        cells_[c].assign(rowCount_, QString());
+        cells_[c].spans.assign(size_t(rowCount_), Span());
     widths_.resize(count, -1);
     alignments_.resize(count, Qt::AlignLeft | Qt::AlignVCenter);
     colCount_ = count;
@@ -303,8 +303,17 @@ void StringGrid::setRowCount(int count)
     count = std::max(0, count);
     if (count == rowCount_)
         return;
-    for (auto& column : cells_)
-        column.resize(count);
+    for (Column& column : cells_) {
+        for (int r = count; r < rowCount_; ++r)
+            column.garbage += column.spans[size_t(r)].length;
+        column.spans.resize(size_t(count));
+        if (count < rowCount_) {
+            // A list emptied for its next fill gives its memory back.
+            if (column.spans.capacity() > 2 * column.spans.size() + 1024)
+                column.spans.shrink_to_fit();
+            compactIfWasteful(column);
+        }
+    }
     rowCount_ = count;
     fixedRows_ = std::min(fixedRows_, rowCount_);
     markDirty(Shape);
@@ -334,15 +343,51 @@ QString StringGrid::cell(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return QString();
-    return cells_[col][row];
+    const Column& column = cells_[size_t(col)];
+    const Span span = column.spans[size_t(row)];
+    if (span.length == 0)
+        return QString();
+    return QString(reinterpret_cast<const QChar*>(column.text.data() + span.offset), qsizetype(span.length));
 }
 
-void StringGrid::setCell(int col, int row, const QString& text)
+void StringGrid::setCell(int col, int row, const QString& text) { setCell(col, row, QStringView(text)); }
+
+void StringGrid::setCell(int col, int row, QStringView text)
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
         return;
-    cells_[col][row] = text;
+    Column& column = cells_[size_t(col)];
+    Span& span = column.spans[size_t(row)];
+    const auto n = std::uint32_t(text.size());
+    const char16_t* chars = text.utf16();
+    if (n <= span.length) {
+        // Fits where the old text was.
+        std::copy(chars, chars + n, column.text.begin() + span.offset);
+        column.garbage += span.length - n;
+        span.length = n;
+    } else {
+        column.garbage += span.length;
+        span.offset = std::uint32_t(column.text.size());
+        span.length = n;
+        column.text.insert(column.text.end(), chars, chars + n);
+        compactIfWasteful(column);
+    }
     markDirty(Cells);
+}
+
+void StringGrid::compactIfWasteful(Column& column)
+{
+    if (column.garbage < 4096 || column.garbage * 2 < column.text.size())
+        return;
+    std::vector<char16_t> kept;
+    kept.reserve(column.text.size() - column.garbage);
+    for (Span& span : column.spans) {
+        const auto offset = std::uint32_t(kept.size());
+        kept.insert(kept.end(), column.text.begin() + span.offset, column.text.begin() + span.offset + span.length);
+        span.offset = offset;
+    }
+    column.text.swap(kept);
+    column.garbage = 0;
 }
 
 QStringList StringGrid::rowCells(int row) const
@@ -352,14 +397,18 @@ QStringList StringGrid::rowCells(int row) const
         return out;
     out.reserve(colCount_);
     for (int c = 0; c < colCount_; ++c)
-        out << cells_[c][row];
+        out << cell(c, row);
     return out;
 }
 
 void StringGrid::clear()
 {
-    for (auto& column : cells_)
-        std::fill(column.begin(), column.end(), QString());
+    for (Column& column : cells_) {
+        std::fill(column.spans.begin(), column.spans.end(), Span());
+        column.text.clear();
+        column.text.shrink_to_fit();
+        column.garbage = 0;
+    }
     markDirty(Cells);
 }
 

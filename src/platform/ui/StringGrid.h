@@ -2,7 +2,9 @@
 // A grid of text cells addressed by column and row, the way every list and
 // report window shows its results.
 //
-// The cells live in one compact store (one vector of texts per column). The
+// The cells live in one compact store: per column, the texts back to back in
+// one buffer and, per row, where its text lies in it; a cell costs 8 bytes
+// and its characters, not a string object of its own. The
 // grid is a QTableView over a table model that reads that store; the model
 // tells the view about changes once per turn of the event loop (or just
 // before the view paints or takes input), never once per cell, so a window can
@@ -20,6 +22,7 @@
 // so a list holding only its title row and one empty row has row 1 current.
 #include <QStringList>
 #include <QTableView>
+#include <cstdint>
 #include <vector>
 
 namespace ld::ui {
@@ -60,6 +63,9 @@ public:
     QString cell(int col, int row) const;
     // Writing outside the grid is ignored.
     void setCell(int col, int row, const QString& text);
+    // The same from characters held elsewhere (a result, a reused buffer):
+    // the grid keeps its own copy, no string is made for it.
+    void setCell(int col, int row, QStringView text);
     // The texts of one row, column 0 first; empty outside the grid.
     QStringList rowCells(int row) const;
     // Empties every cell; the counts, widths and fixed rows stay.
@@ -133,8 +139,23 @@ private:
     int rowHeight_ = 0;
     bool columnsResizable_ = false;
 
-    // cells_[col][row]; every column holds exactly rowCount_ texts.
-    std::vector<std::vector<QString>> cells_;
+    // Where a cell's text lies in its column's buffer; empty cells have
+    // length 0.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    // One column of cells: every column holds exactly rowCount_ spans. A text
+    // overwritten by a longer one is left behind in the buffer as garbage;
+    // the column is compacted when garbage makes up most of it.
+    struct Column {
+        std::vector<Span> spans;
+        std::vector<char16_t> text;
+        std::size_t garbage = 0;
+    };
+    static void compactIfWasteful(Column& column);
+
+    std::vector<Column> cells_;
     // Width per column, -1 for the default width.
     std::vector<int> widths_;
     std::vector<Qt::Alignment> alignments_;

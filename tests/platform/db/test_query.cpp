@@ -236,6 +236,49 @@ private slots:
         run("DELETE FROM TLD_Main_LoanDebtor");
     }
 
+    void resultsOfEverySize_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one row") << 1;
+        QTest::newRow("a few hundred") << 300;
+        QTest::newRow("many blocks of cells and texts") << 70000;
+    }
+
+    // However large, a result holds every value as the statement gave it:
+    // empty texts, contract numbers, Thai after Latin, whole numbers.
+    void resultsOfEverySize()
+    {
+        QFETCH(int, rows);
+        db::Query q(*conn);
+        q.add(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)").arg(rows));
+        q.add("SELECT i, CASE i % 4 WHEN 0 THEN '' WHEN 1 THEN CONCAT('05/', i) WHEN 2 THEN CONCAT('ab', i, 'ทดสอบ')"
+              " ELSE CONCAT('สัญญา', i) END AS t FROM n");
+        q.open();
+        QCOMPARE(q.recordCount(), rows);
+        for (int i = 1; i <= rows; ++i, q.next()) {
+            const QString expected = i % 4 == 0 ? QString()
+                : i % 4 == 1                    ? QStringLiteral("05/%1").arg(i)
+                : i % 4 == 2                    ? QStringLiteral("ab%1ทดสอบ").arg(i)
+                                                : QStringLiteral("สัญญา%1").arg(i);
+            QCOMPARE(q.fieldByName("i").asInteger(), i);
+            QCOMPARE(q.fieldByName("t").asString(), expected);
+        }
+        QVERIFY(q.eof());
+    }
+
+    // A text longer than a block of the result's text store, between others.
+    void aTextLargerThanABlock()
+    {
+        db::Query q(*conn);
+        q.add("SELECT 'before' AS a, CONCAT('ก', hex(zeroblob(600000)), 'ข') AS b, 'after' AS c");
+        q.open();
+        const QString b = q.fieldByName("b").asString();
+        QCOMPARE(b.size(), 1200002);
+        QCOMPARE(b, QStringLiteral("ก") + QString(1200000, QLatin1Char('0')) + QStringLiteral("ข"));
+        QCOMPARE(q.fieldByName("a").asString(), QStringLiteral("before"));
+        QCOMPARE(q.fieldByName("c").asString(), QStringLiteral("after"));
+    }
+
     void openingFailures()
     {
         db::Connection missing(db::ConnectionSettings::embedded(dir.filePath("absent/none.db")));

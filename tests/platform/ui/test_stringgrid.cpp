@@ -144,6 +144,56 @@ private slots:
         }
     }
 
+    void rewritingCells_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("each text longer than the last") << 0;
+        QTest::newRow("each text shorter than the last") << 1;
+        QTest::newRow("texts emptied and written again") << 2;
+        QTest::newRow("rows cut off and added again") << 3;
+    }
+
+    // A column keeps its texts back to back and leaves rewritten texts
+    // behind until it tidies up: after many rewrites of every kind each cell
+    // still reads exactly its last text, Thai or not.
+    void rewritingCells()
+    {
+        QFETCH(int, pattern);
+        const int rows = 3000;
+        StringGrid g;
+        g.setColCount(2);
+        g.setRowCount(rows);
+        std::vector<QString> expected(rows);
+        auto put = [&](int r, const QString& text) {
+            g.setCell(1, r, text);
+            expected[size_t(r)] = text;
+        };
+        for (int r = 0; r < rows; ++r)
+            put(r, QStringLiteral("สัญญา %1").arg(r));
+        for (int round = 1; round <= 6; ++round) {
+            for (int r = round % 3; r < rows; r += 3) {
+                switch (pattern) {
+                case 0: put(r, expected[size_t(r)] + QStringLiteral("-ต่อ%1").arg(round)); break;
+                case 1: put(r, expected[size_t(r)].left(std::max<qsizetype>(0, expected[size_t(r)].size() - 2))); break;
+                case 2: put(r, round % 2 ? QString() : QStringLiteral("05/%1 ใหม่").arg(r)); break;
+                case 3: break;
+                }
+            }
+            if (pattern == 3) {
+                g.setRowCount(rows / (round + 1));
+                for (int r = rows / (round + 1); r < rows; ++r)
+                    expected[size_t(r)].clear();
+                g.setRowCount(rows);
+                for (int r = rows / (round + 2); r < rows; r += 2)
+                    put(r, QStringLiteral("แถว %1 รอบ %2").arg(r).arg(round));
+            }
+            for (int r = 0; r < rows; ++r) {
+                QCOMPARE(g.cell(1, r), expected[size_t(r)]);
+                QCOMPARE(g.cell(0, r), QString());
+            }
+        }
+    }
+
     void clearEmptiesCellsAndKeepsTheShape()
     {
         StringGrid g;
