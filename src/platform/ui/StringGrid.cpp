@@ -27,7 +27,12 @@ public:
             return {};
         const int col = index.column();
         switch (role) {
-        case Qt::DisplayRole:
+        case Qt::DisplayRole: {
+            // A leading apostrophe marks a cell the spreadsheet export must
+            // keep as text (dates such as '5/3/2567); it is not shown.
+            const QString text = grid_->cell(col, offset_ + index.row());
+            return text.startsWith(QLatin1Char('\'')) ? text.mid(1) : text;
+        }
         case Qt::EditRole:
             return grid_->cell(col, offset_ + index.row());
         case Qt::TextAlignmentRole:

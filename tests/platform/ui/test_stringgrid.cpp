@@ -78,6 +78,24 @@ private slots:
         QCOMPARE(g.rowCells(2), (QStringList{"", "1,234.50", "", ""}));
     }
 
+    // A leading apostrophe (a text the export keeps as text) stays in the
+    // cell but is not shown; a later one is shown as it stands.
+    void apostropheKeptButNotShown()
+    {
+        StringGrid g;
+        g.setColCount(3);
+        g.setRowCount(2);
+        g.setCell(0, 1, QStringLiteral("'5/3/2567"));
+        g.setCell(1, 1, QStringLiteral("O'Neil"));
+        g.setCell(2, 1, QStringLiteral("'"));
+        g.flush();
+        QCOMPARE(g.cell(0, 1), QStringLiteral("'5/3/2567"));
+        const QAbstractItemModel* m = g.model();
+        QCOMPARE(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("5/3/2567"));
+        QCOMPARE(m->data(m->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("O'Neil"));
+        QCOMPARE(m->data(m->index(0, 2), Qt::DisplayRole).toString(), QString());
+    }
+
     void outsideTheGridReadsEmptyAndWritesNothing()
     {
         StringGrid g;
