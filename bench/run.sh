@@ -22,6 +22,7 @@ contracts=${CONTRACTS:-100000}
 record=0
 [[ "${1:-}" == "--record" ]] && record=1
 
+EXTRA_PACKAGES="libbenchmark-dev hyperfine" "$root/scripts/setup.sh" --packages-only
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLD_BENCH=ON >/dev/null
 ninja -C "$build" -j"$jobs" loandebtor loandebtor-admin \
     bench_search bench_reports bench_export bench_peak bench_start_bare >/dev/null
