@@ -174,6 +174,12 @@ void TfrmChange_Password::btnSave_DataClick()
     ADOQuery1->add(QStringLiteral("Set  Password ='") + db::sqlText(edtNew_Password->text()) + QStringLiteral("'"));
     ADOQuery1->add(QStringLiteral("Where (username = '") + db::sqlText(user) + QStringLiteral("')"));
     ADOQuery1->execSQL();
+    // The user's row may have gone while the question was open: then nothing
+    // was changed, and the program must not say otherwise nor end.
+    if (ADOQuery1->rowsAffected() == 0) {
+        ui::showError(QStringLiteral("ไม่พบชื่อผู้ใช้งาน ในระบบ รหัสผ่านไม่ได้ถูกเปลี่ยน"));
+        return;
+    }
 
     // 6. The user logs in again with the new password.
     ui::showMessage(QStringLiteral(

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"
 #include "support/AppTestMain.h"
+#include "support/BeforeNextConfirm.h"
 #include "support/EndRecorder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -79,6 +80,7 @@ private slots:
     void accepted_data();
     void accepted();
     void userNameWithAQuote();
+    void userGoneWhileAskedIsNotReportedAsChanged();
     void enterWalksTheBoxesAndPressesSave();
     void exitHidesTheWindow();
 };
@@ -245,6 +247,20 @@ void TestChangePassword::exitHidesTheWindow()
     QCOMPARE(f.dialogs.texts(), QStringList());
     QCOMPARE(f.passwords("somchai"), (QStringList{"old123", "other9"}));
     QVERIFY(!f.end.ended());
+}
+
+void TestChangePassword::userGoneWhileAskedIsNotReportedAsChanged()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    f.fill("old123", "new12345", "new12345");
+    test::BeforeNextConfirm gone([&] { f.db.exec("DELETE FROM TLDR_User WHERE UserName = 'somchai'"); });
+    QTest::mouseClick(f.w->btnSave_Data, Qt::LeftButton);
+    QVERIFY(gone.ran());
+    QCOMPARE(f.dialogs.texts(), (QStringList{kConfirm, QStringLiteral("ไม่พบชื่อผู้ใช้งาน ในระบบ รหัสผ่านไม่ได้ถูกเปลี่ยน")}));
+    QCOMPARE(f.dialogs.shown().back().kind, test::ScriptedDialogs::Shown::Error);
+    QVERIFY(!f.end.ended());
+    QCOMPARE(f.passwords("someone"), QStringList{"old123"});
 }
 
 LD_APP_TEST_MAIN(TestChangePassword)

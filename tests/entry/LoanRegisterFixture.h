@@ -7,6 +7,7 @@
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"
+#include "support/BeforeNextConfirm.h"
 #include "support/FixtureDb.h"
 #include "support/ScriptedDialogs.h"
 
@@ -107,37 +108,5 @@ struct LoanRegisterFixture {
     }
 };
 
-// While alive, runs a step of the test when the program asks its next
-// confirmation, then lets the dialogs installed before (the scripted ones)
-// answer. Stands for another user acting while a confirmation box is open.
-class ConfirmHook {
-public:
-    explicit ConfirmHook(std::function<void()> hook)
-    {
-        auto forward = std::make_unique<Forward>(std::move(hook));
-        Forward* raw = forward.get();
-        previous_ = ui::Dialogs::install(std::move(forward));
-        raw->inner = previous_.get();
-    }
-    ~ConfirmHook() { ui::Dialogs::install(std::move(previous_)); }
-    ConfirmHook(const ConfirmHook&) = delete;
-    ConfirmHook& operator=(const ConfirmHook&) = delete;
-
-private:
-    struct Forward : ui::Dialogs {
-        explicit Forward(std::function<void()> h) : hook(std::move(h)) {}
-        void information(const QString& text) override { inner->information(text); }
-        bool confirm(const QString& text) override
-        {
-            if (hook)
-                std::exchange(hook, nullptr)();
-            return inner->confirm(text);
-        }
-        void error(const QString& text) override { inner->error(text); }
-        std::function<void()> hook;
-        ui::Dialogs* inner = nullptr;
-    };
-    std::unique_ptr<ui::Dialogs> previous_;
-};
 
 } // namespace ld::test

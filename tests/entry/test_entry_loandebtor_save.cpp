@@ -455,7 +455,7 @@ void TestEntryLoanDebtorSave::secondUserAddingTheSameNumberGetsTheDuplicateMessa
         // Another workstation saves 05/2566 while this user's confirmation is open.
         db::Connection other(f.db.connection().settings());
         other.open();
-        ConfirmHook hook([&] {
+        BeforeNextConfirm hook([&] {
             db::Query q(other);
             q.add("INSERT INTO TLD_Main_LoanDebtor (Profit_code, Contract_id, loan_object, loan_emp_name, loan_money)");
             q.add("VALUES ('01', '05/2566', 'ก่อน', 'คนแรก', 1)");
