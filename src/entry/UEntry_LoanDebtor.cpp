@@ -612,9 +612,14 @@ void TfrmEntry_LoanDebtor::btnEdit_data2Click()
     db::Query& a = *ADOQuery1;
     a.close();
     a.clear();
+    // Department and faculty codes are unique only within a profit centre:
+    // each is joined on the contract's own profit centre too, or the boxes
+    // would show another centre's names and vendor number.
     a.add(QStringLiteral(
         "select * from TLD_Main_LoanDebtor as MA left join TLDR_DeptCode as Dep on MA.Dept_Code=Dep.Dept_Code"));
+    a.add(QStringLiteral("AND MA.Profit_code=Dep.Profit_code"));
     a.add(QStringLiteral("left join TLDR_Factcode as Fact on MA.Fact_code=Fact.Fact_code"));
+    a.add(QStringLiteral("AND MA.Profit_code=Fact.Profit_code"));
     a.add(QStringLiteral("where MA.Contract_id='") + q(c) + QStringLiteral("'"));
     a.open();
     // The number may exist under several profit centres: take the session's

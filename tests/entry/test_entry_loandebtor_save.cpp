@@ -569,6 +569,11 @@ void TestEntryLoanDebtorSave::editLoadsAndUpdates()
     // The same number under another profit centre, listed first.
     f.db.addContract({.profit = "00", .contractId = "05/2566", .loanObject = "ของผู้อื่น", .empName = "คนอื่น",
                       .loanMoney = "1"});
+    // Another profit centre also has a department 100101 and a faculty 10:
+    // the boxes show the contract's own profit centre's names.
+    f.db.addDepartment({.profit = "00", .deptCode = "100101", .factCode = "10", .deptName = "แผนกของผู้อื่น",
+                        .vendorId = "X999"});
+    f.db.addFaculty({.profit = "00", .factCode = "10", .factName = "คณะของผู้อื่น"});
     f.open();
     auto* w = f.w;
     f.click(w->btnEdit_Data);
