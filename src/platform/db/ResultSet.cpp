@@ -25,7 +25,9 @@ void ResultSet::addCellBlock()
 
 char16_t* ResultSet::textRoom(std::size_t length, std::uint32_t& offset)
 {
-    if (textBlocks_.empty() || textCapacity_ - textUsed_ < length) {
+    // A position past kTextBlockMask cannot be recorded in an offset: a block
+    // made for one long text may have room beyond it, which is left unused.
+    if (textBlocks_.empty() || textCapacity_ - textUsed_ < length || textUsed_ > kTextBlockMask) {
         if (textBlocks_.size() >= kMaxTextBlocks)
             throw DbError(QStringLiteral("The result of the statement is too large to hold."));
         // Each block twice the last, up to the largest; a longer text gets a

@@ -206,11 +206,14 @@ void SqliteBackend::commit()
 {
     if (depth_ == 0)
         return;
-    --depth_;
-    if (depth_ == 0)
+    // The level is left only once the database has accepted the end: a
+    // refused COMMIT (a deferred constraint, a busy file) leaves the
+    // transaction open, and the guard's rollback must still undo it.
+    if (depth_ == 1)
         exec("COMMIT");
     else
-        exec(QStringLiteral("RELEASE ld_%1").arg(depth_).toUtf8().constData());
+        exec(QStringLiteral("RELEASE ld_%1").arg(depth_ - 1).toUtf8().constData());
+    --depth_;
 }
 
 void SqliteBackend::rollback()

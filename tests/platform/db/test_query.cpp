@@ -213,6 +213,37 @@ private slots:
         QCOMPARE(count("TLDR_Factcode"), 1);
     }
 
+    // A COMMIT the database refuses (a deferred reference that is still
+    // missing) ends with nothing written and the connection free for the next
+    // group; a refused RELEASE of an inner group is undone by its guard.
+    void refusedCommitRollsBack()
+    {
+        run("PRAGMA foreign_keys = ON");
+        run("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+        run("CREATE TABLE child (pid INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+        try {
+            db::Transaction tx(*conn);
+            run("INSERT INTO child VALUES (7)");
+            tx.commit();
+            QFAIL("no error");
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.message().contains("FOREIGN KEY constraint failed"), qPrintable(e.message()));
+        }
+        QCOMPARE(count("child"), 0);
+        {
+            db::Transaction tx(*conn);
+            run("INSERT INTO parent VALUES (1)");
+            tx.commit();
+        }
+        // Another connection sees the committed row: nothing is left open.
+        db::Connection other(db::ConnectionSettings::embedded(conn->settings().databasePath));
+        other.open();
+        db::Query q(other);
+        q.add("SELECT COUNT(*) AS n FROM parent");
+        q.open();
+        QCOMPARE(q.fieldByName("n").asInteger(), qint64(1));
+    }
+
     void typedTextRoundTrips_data()
     {
         QTest::addColumn<QString>("typed");
@@ -277,6 +308,20 @@ private slots:
         QCOMPARE(b, QStringLiteral("ก") + QString(1200000, QLatin1Char('0')) + QStringLiteral("ข"));
         QCOMPARE(q.fieldByName("a").asString(), QStringLiteral("before"));
         QCOMPARE(q.fieldByName("c").asString(), QStringLiteral("after"));
+    }
+
+    // Texts after a long Thai text: its block holds more room than the text
+    // took, and later texts must still be found where they were written.
+    void textsAfterALongMultiByteText()
+    {
+        db::Query q(*conn);
+        q.add("SELECT replace(hex(zeroblob(400000)), '00', 'ก') AS a, hex(zeroblob(350000)) AS b, 'after' AS c,"
+              " 'ข' AS d");
+        q.open();
+        QCOMPARE(q.fieldByName("a").asString(), QString(400000, QChar(0x0E01)));
+        QCOMPARE(q.fieldByName("b").asString(), QString(700000, QLatin1Char('0')));
+        QCOMPARE(q.fieldByName("c").asString(), QStringLiteral("after"));
+        QCOMPARE(q.fieldByName("d").asString(), QStringLiteral("ข"));
     }
 
     void openingFailures()
