@@ -107,6 +107,16 @@ else
     fail "version: exit $rc: $(cat "$WORK/diff" "$WORK/err")"
 fi
 
+# Whether a batch returns rows is judged on its statement, not on words in
+# comments or in quoted values before it.
+run < <(printf '%s\n' '-- the version, before any UPDATE' 'DECLARE @w as VARCHAR(20)' "SET @w = 'DELETE me'" \
+    'SELECT Version_NO, @w AS w FROM TLDR_Version')
+if [ "$rc" -eq 0 ] && diff -u <(printf 'Version_NO\tw\n13.0\tDELETE me\n') "$WORK/out" >"$WORK/diff"; then
+    pass "rows of a batch with a comment and a quoted keyword"
+else
+    fail "comment batch: exit $rc: $(cat "$WORK/diff" "$WORK/err")"
+fi
+
 # --- a small register -------------------------------------------------------------
 for row in "'01', 'EN', 'วิศวกรรมศาสตร์'" "'01', 'MD', 'แพทยศาสตร์'"; do
     printf '%s\n' 'INSERT INTO TLDR_Factcode (Profit_code, Fact_code, Fact_name)' "VALUES ($row)" | change "faculty $row"

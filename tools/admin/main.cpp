@@ -8,11 +8,13 @@
 #include "core/schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/dialect.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -105,19 +107,20 @@ int demo(const QString& path, const QMap<QString, QString>& o)
     return 0;
 }
 
+// Whether the batch's last statement returns rows, judged on the statement
+// SQLite will run (comments and DECLARE/SET lines already gone).
 bool returnsRows(const QString& batch)
 {
-    // The batch's main statement is its first word other than DECLARE/SET.
-    const QStringList words = batch.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& w : words) {
-        const QString u = w.toUpper();
-        if (u == QLatin1String("SELECT") || u.startsWith(QLatin1String("SELECT")) || u == QLatin1String("WITH"))
-            return true;
-        if (u == QLatin1String("INSERT") || u == QLatin1String("UPDATE") || u == QLatin1String("DELETE")
-            || u == QLatin1String("CREATE") || u == QLatin1String("DROP") || u == QLatin1String("ALTER"))
-            return false;
-    }
-    return false;
+    const db::dialect::TranslatedBatch translated = db::dialect::translate(batch);
+    if (translated.statements.empty())
+        return false;
+    QString sql = translated.statements.back().sql.trimmed();
+    while (sql.startsWith(QLatin1Char('(')))
+        sql = sql.mid(1).trimmed();
+    const QString first = sql.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+    return first.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("VALUES"), Qt::CaseInsensitive) == 0;
 }
 
 int query(const QString& path, const QMap<QString, QString>& o)
