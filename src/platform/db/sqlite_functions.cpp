@@ -97,9 +97,12 @@ void errorNotNumeric(sqlite3_context* ctx)
     sqlite3_result_error(ctx, "Error converting data type varchar to numeric.", -1);
 }
 
-// Reads a value as a number. A text must be a whole number when wholeOnly
-// (it meets an int on the server), any decimal number otherwise. Reports the
-// server's conversion error and returns false when it cannot.
+// Reads a value as a number: a text must be a decimal number. A whole number
+// stored here may be an amount of money (whole amounts are kept as
+// integers), so a decimal text meeting it is taken as money rather than
+// refused as an int conversion. When the text is no number, the server's
+// conversion error is reported (worded for an int when wholeOnly, that is
+// when the other operand is whole) and false returned.
 bool toNumber(sqlite3_context* ctx, sqlite3_value* v, bool wholeOnly, Number& out)
 {
     switch (sqlite3_value_type(v)) {
@@ -113,7 +116,7 @@ bool toNumber(sqlite3_context* ctx, sqlite3_value* v, bool wholeOnly, Number& ou
         const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
         const Parsed p = parseNumber(s ? s : "", n, out);
-        if (p == Parsed::Int || (p == Parsed::Real && !wholeOnly))
+        if (p == Parsed::Int || p == Parsed::Real)
             return true;
         if (wholeOnly)
             errorNotInt(ctx, s ? s : "", n);

@@ -143,6 +143,10 @@ void TestSqliteFunctions::expressions_data()
     QTest::newRow("year plus 543") << "SELECT YEAR('2024-03-18')+543" << "int:2567";
     QTest::newRow("number plus numeric text") << "SELECT 5 + '3'" << "int:8";
     QTest::newRow("decimal plus decimal text") << "SELECT 1.5 + '2.25'" << "real:3.75";
+    // A whole amount of money is stored as an integer; a quoted decimal
+    // amount still meets it as money.
+    QTest::newRow("whole amount minus decimal text") << "SELECT 10000 - '0.50'" << "real:9999.5";
+    QTest::newRow("whole amount plus decimal text") << "SELECT '2500.25' + 7500" << "real:10000.25";
     QTest::newRow("null plus text") << "SELECT NULL + 'a'" << "null";
     QTest::newRow("isnull sums") << "SELECT ISNULL(NULL,0)+ISNULL(2,0)" << "int:2";
     QTest::newRow("money adds exactly") << "SELECT 1000.10+0.20" << "real:1000.3";
