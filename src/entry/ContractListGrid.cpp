@@ -153,4 +153,12 @@ QStringList fillContractListGrid(ui::StringGrid* grid, db::Query& q, const Contr
     return profitCodes;
 }
 
+void addContractListSelect(db::Query& query)
+{
+    query.add(QStringLiteral("SELECT *"));
+    query.add(QStringLiteral(",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',YEAR([loan_date])+543) AS loan_date2"));
+    query.add(QStringLiteral(",CONCAT( DAY([loan_due_date]), '/', MONTH([loan_due_date]), '/',YEAR([loan_due_date])+543) AS loan_due_date2"));
+    query.add(QStringLiteral(",CONCAT( DAY([success_date]), '/', MONTH([success_date]), '/',YEAR([success_date])+543) AS success_date2"));
+}
+
 } // namespace ld::entry

@@ -42,6 +42,12 @@ QStringList contractListTitles(const ContractListColumn4& column4 = {});
 // the titles in row 0, row 1 cleared, row 0 fixed.
 void prepareContractListGrid(ui::StringGrid* grid, const ContractListColumn4& column4 = {});
 
+// Starts a contract search statement with the columns the grid reads: every
+// column of the contract and its three dates written day/month/BE-year by
+// the statement (loan_date2, loan_due_date2, success_date2). The caller goes
+// on with its FROM, joins and criteria.
+void addContractListSelect(db::Query& query);
+
 // Prepares the grid, then adds one row per row of the open query, in query
 // order, and fixes the title row. Returns the profit centre of each contract
 // listed (element i belongs to grid row i + 1), so that a window can tell

@@ -434,10 +434,7 @@ void TfrmEntry_LoanDebtor::btnShow_DataClick()
     db::Query& s = *ADOQuery1;
     s.close();
     s.clear();
-    s.add(QStringLiteral("SELECT *"));
-    s.add(QStringLiteral(",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',YEAR([loan_date])+543) AS loan_date2"));
-    s.add(QStringLiteral(",CONCAT( DAY([loan_due_date]), '/', MONTH([loan_due_date]), '/',YEAR([loan_due_date])+543) AS loan_due_date2"));
-    s.add(QStringLiteral(",CONCAT( DAY([success_date]), '/', MONTH([success_date]), '/',YEAR([success_date])+543) AS success_date2"));
+    addContractListSelect(s);
     s.add(QStringLiteral("FROM TLD_Main_LoanDebtor"));
     s.add(QStringLiteral("WHERE Contract_id  is not null"));
     if (CheckBox1->isChecked())
