@@ -4,6 +4,7 @@
 #include "UChange_Password.h"
 #include "register/schema.h"
 #include "entry/UEntry_LoanDebtor.h"
+#include "entry/UInspection_Process.h"
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
 #include "reports/UQuery_LoandDebt.h"
@@ -619,7 +620,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::N9Click() { openChild<reference::TfrmEntry_Factcode>(); }
 void TfrmMain::N11Click() { openChild<reference::TfrmEntry_DeptCode>(); }
 void TfrmMain::N3Click() { openChild<entry::TfrmEntry_LoanDebtor>(); }
-void TfrmMain::N15Click() {}
+void TfrmMain::N15Click() { openChild<entry::TfrmInspection_Process>(); }
 void TfrmMain::N14Click() {}
 void TfrmMain::N11QP1Click() {}
 void TfrmMain::N12QV1Click() {}
