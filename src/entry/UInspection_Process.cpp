@@ -263,6 +263,7 @@ void TfrmInspection_Process::buildContractPanel()
     StringGrid2 = new ui::StringGrid(GroupBox2);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     edtSum_table2 = readOnlyBox(GroupBox2, "edtSum_table2", true);
+    edtSum_table2->setMaximumWidth(200);
     auto* totalRow = new QHBoxLayout;
     totalRow->addStretch();
     totalRow->addWidget(ui::label(GroupBox2, nullptr, QStringLiteral("รวมเงินจากตาราง"), edtSum_table2));
@@ -334,6 +335,7 @@ void TfrmInspection_Process::buildRecordPanel()
     buttons->addWidget(Button4);
     buttons->addStretch();
     grid->addLayout(buttons, 3, 0, 1, 3);
+    edtFN_Receip_Date3->setMaximumWidth(160);
     grid->setColumnMinimumWidth(1, 260);
     grid->setColumnStretch(3, 1);
 
@@ -421,7 +423,8 @@ void TfrmInspection_Process::buildStatusEntryPanel()
     buttons->addWidget(btnExit5);
     buttons->addStretch();
     grid->addLayout(buttons, 3, 0, 1, 3);
-    grid->setColumnStretch(1, 1);
+    edtinspec_datail_date5->setMaximumWidth(160);
+    edtinspec_remark5->setMinimumWidth(520);
     grid->setColumnStretch(3, 1);
 
     auto* v = new QVBoxLayout(Panel5);
@@ -639,6 +642,7 @@ void TfrmInspection_Process::btnShow_StringGrid2_InspectClick()
         total = total + amount;
     }
     StringGrid2->setFixedRows(1);
+    StringGrid2->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     edtSum_table2->setText(total.format());
 }
 
