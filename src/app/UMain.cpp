@@ -2,19 +2,19 @@
 
 #include "ProgramEnd.h"
 #include "UChange_Password.h"
-#include "core/schema.h"
+#include "register/schema.h"
 #include "entry/UEntry_LoanDebtor.h"
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Receipt_Transaction.h"
-#include "core/utility.h"
+#include "platform/text/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ErrorBox.h"
-#include "session_context.h"
+#include "register/session_context.h"
 
 #include <QCloseEvent>
 #include <QFrame>

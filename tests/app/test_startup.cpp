@@ -2,7 +2,7 @@
 // date, database version; what the user sees and whether the program ends.
 #include "app/UChange_Password.h"
 #include "app/UMain.h"
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "platform/db/Connection.h"
 #include "reports/URep_Receipt_Transaction.h"
 #include "support/AppTestMain.h"

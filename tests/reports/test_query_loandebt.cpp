@@ -2,8 +2,8 @@
 // with the default one, the statement it builds, the master grid, the detail
 // panel of a contract (with and without repayments, of another profit
 // centre, of the empty row) and the workbook the export writes.
-#include "app/session_context.h"
-#include "entry/ContractListGrid.h"
+#include "register/session_context.h"
+#include "contracts/ContractListGrid.h"
 #include "platform/db/Query.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ChildWindow.h"

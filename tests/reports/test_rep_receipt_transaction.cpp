@@ -3,7 +3,7 @@
 // without records, agreeing contracts, exact money, two profit centres that
 // share a contract number), the grid, the statement in Memo1, the empty
 // result, the exit button and the workbook the export writes.
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "platform/db/Query.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ChildWindow.h"

@@ -5,7 +5,7 @@
 //   demo     --database FILE --contracts N [--seed S]   load a realistic data set
 #include "demo_data.h"
 
-#include "core/schema.h"
+#include "register/schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/dialect.h"

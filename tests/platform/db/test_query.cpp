@@ -1,7 +1,7 @@
 // The database layer as the windows use it: query objects on one connection,
 // complete results, field readers, errors, the transaction guard, the quoting
 // helper and the tables of a new database.
-#include "core/schema.h"
+#include "register/schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
