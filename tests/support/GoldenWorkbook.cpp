@@ -104,10 +104,10 @@ QString lineDiff(const QStringList& expected, const QStringList& actual, int max
         while (i < n || j < m) {
             if (i < n && j < m && expected[head + i] == actual[head + j]) {
                 steps.push_back({' ', head + i++, head + j++});
-            } else if (j < m && (i == n || at(i, j + 1) >= at(i + 1, j))) {
-                steps.push_back({'+', head + i, head + j++});
+            } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
+                steps.push_back({'-', head + i++, head + j}); // removals first, as diff shows them
             } else {
-                steps.push_back({'-', head + i++, head + j});
+                steps.push_back({'+', head + i, head + j++});
             }
         }
     } else {

@@ -46,7 +46,9 @@ void TestGoldenWorkbook::lineDiffShowsTheChangeInItsContext()
     written[14] = QStringLiteral("changed");
     written.insert(25, QStringLiteral("added"));
     const QStringList diff = test::lineDiff(golden, written).split(u'\n');
-    QVERIFY2(diff.contains("-line 15") && diff.contains("+changed") && diff.contains("+added"), qPrintable(diff.join(u'\n')));
+    QVERIFY2(diff.contains("+added"), qPrintable(diff.join(u'\n')));
+    // A changed line reads as its old text, then its new one.
+    QCOMPARE(diff.indexOf("+changed"), diff.indexOf("-line 15") + 1);
     // Three lines of context, not the whole file.
     QVERIFY(diff.contains(" line 12") && !diff.contains(" line 11"));
     QVERIFY(diff.contains(" line 18") && !diff.contains(" line 19"));
