@@ -312,7 +312,8 @@ void TfrmInspection_Process::buildRecordPanel()
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     QWidget* g = GroupBox3;
     edtFN_Receip_Date3 = ui::maskEdit(g, "edtFN_Receip_Date3", ui::kDateMask);
-    edtDocument_no3 = lineEdit(g, "edtDocument_no3");
+    // The longest letter number and status the tables hold.
+    edtDocument_no3 = lineEdit(g, "edtDocument_no3", 50);
     edtBerg_Money3 = ui::moneyEdit(g, "edtBerg_Money3");
     Button3 = button(g, "Button3", QStringLiteral("บันทึกข้อมูล"));
     Button4 = button(g, "Button4", QStringLiteral("ออก"));
@@ -400,6 +401,7 @@ void TfrmInspection_Process::buildStatusEntryPanel()
     edtinspec_datail_date5 = ui::maskEdit(g, "edtinspec_datail_date5", ui::kDateMask);
     cmbinspec_status5 = ui::editableCombo(g, "cmbinspec_status5");
     cmbinspec_status5->setMinimumContentsLength(30);
+    cmbinspec_status5->lineEdit()->setMaxLength(50);
     edtinspec_remark5 = lineEdit(g, "edtinspec_remark5", 150);
     btnSave_Data5 = button(g, "btnSave_Data5", QStringLiteral("บันทึกข้อมูล"));
     btnExit5 = button(g, "btnExit5", QStringLiteral("ออก"));

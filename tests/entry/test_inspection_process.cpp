@@ -74,6 +74,8 @@ void TestInspectionProcess::creation()
     QVERIFY(w->cmbinspec_status5->currentText().isEmpty());
     QCOMPARE(w->edtinspec_datail_date5->text(), QStringLiteral("18/03/2567"));
     QCOMPARE(w->edtinspec_remark5->maxLength(), 150);
+    QCOMPARE(w->cmbinspec_status5->lineEdit()->maxLength(), 50);
+    QCOMPARE(w->edtDocument_no3->maxLength(), 50);
     QCOMPARE(w->edtinspec_datail_date5->editMask(), QStringLiteral("!99/99/0000;1;_"));
     QCOMPARE(w->edtFN_Receip_Date3->editMask(), QStringLiteral("!99/99/0000;1;_"));
     QCOMPARE(w->edtContract_id1->editMask(), QStringLiteral("!99/9999;"));
