@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/LockWaitBox.h"
 
 #include <QCommandLineParser>
 #include <QFont>
@@ -109,6 +110,8 @@ int main(int argc, char* argv[])
         settings.fixedClock = fixed;
     }
 
+    // A save that waits for another workstation shows it and can be given up.
+    ld::ui::installLockWaitBox();
     ld::app::TfrmMain frmMain(settings);
     // A failed start-up check has shown its message: the program ends here,
     // as it would the moment the event loop started.

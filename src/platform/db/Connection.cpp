@@ -23,7 +23,18 @@ ConnectionSettings ConnectionSettings::embedded(const QString& path, bool create
     return s;
 }
 
-Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
+namespace {
+BusyWaiter& defaultBusyWaiter()
+{
+    static BusyWaiter waiter;
+    return waiter;
+}
+} // namespace
+
+Connection::Connection(ConnectionSettings settings)
+    : settings_(std::move(settings)), busyWaiter_(defaultBusyWaiter())
+{
+}
 
 Connection::~Connection() = default;
 
@@ -45,6 +56,7 @@ void Connection::open()
             QDir().mkpath(folder);
         }
         backend_ = std::make_unique<SqliteBackend>(settings_.databasePath, settings_.createIfMissing, clock);
+        backend_->setBusyWaiter(busyWaiter_);
         break;
     }
     case ConnectionSettings::Kind::Odbc:
@@ -65,6 +77,15 @@ Backend& Connection::backend()
         throw DbError(QStringLiteral("The database connection is not open."));
     return *backend_;
 }
+
+void Connection::setBusyWaiter(BusyWaiter waiter)
+{
+    busyWaiter_ = std::move(waiter);
+    if (backend_)
+        backend_->setBusyWaiter(busyWaiter_);
+}
+
+void Connection::setDefaultBusyWaiter(BusyWaiter waiter) { defaultBusyWaiter() = std::move(waiter); }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.backend().begin(); }
 

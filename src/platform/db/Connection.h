@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,19 @@ struct ConnectionSettings {
     static ConnectionSettings embedded(const QString& path, bool createIfMissing = false);
 };
 
+// How a statement waits while another workstation holds the write lock.
+// The database layer waits in slices of at most 20 ms; after each slice it
+// asks keepWaiting, with the time waited so far, whether to go on. Giving up
+// (false, or limitMs reached whatever keepWaiting says) ends the statement
+// with a DbError that tells the user to try again, and nothing of the
+// statement or of a transaction the batch itself opened is written. done is
+// called once when a wait is over, whichever way it ended.
+struct BusyWaiter {
+    std::function<bool(int waitedMs)> keepWaiting; // none: wait up to limitMs
+    std::function<void()> done;
+    int limitMs = 60000;
+};
+
 // The seam between the query objects and a database engine.
 class Backend {
 public:
@@ -36,6 +50,8 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual QString describe() const = 0;
+    // How to wait for another workstation's write lock.
+    virtual void setBusyWaiter(BusyWaiter waiter) = 0;
 };
 
 // The one connection of a run, shared by every query object.
@@ -55,9 +71,17 @@ public:
 
     Backend& backend(); // throws DbError when closed
 
+    // How this connection waits for another workstation's write lock, now
+    // and after every later open.
+    void setBusyWaiter(BusyWaiter waiter);
+    // The waiter of every connection made from now on (the program installs
+    // its waiting box at start-up).
+    static void setDefaultBusyWaiter(BusyWaiter waiter);
+
 private:
     ConnectionSettings settings_;
     std::unique_ptr<Backend> backend_;
+    BusyWaiter busyWaiter_;
 };
 
 // Groups writes that belong together: all of them land or none does. Commits

@@ -1,6 +1,8 @@
 #pragma once
 #include "Connection.h"
 
+#include <QElapsedTimer>
+
 struct sqlite3;
 
 namespace ld::db {
@@ -18,14 +20,23 @@ public:
     void commit() override;
     void rollback() override;
     QString describe() const override;
+    void setBusyWaiter(BusyWaiter waiter) override;
 
 private:
     void exec(const char* sql);
     [[noreturn]] void fail(const QString& context = QString()) const;
+    void refuseWhileWaiting() const;
+    void rollbackAll();
+    static int busyHandler(void* self, int attempt);
+    bool waitForLock(int attempt);
+    void endWait();
 
     sqlite3* db_ = nullptr;
     QString path_;
     int depth_ = 0;
+    BusyWaiter waiter_;
+    bool waiting_ = false;
+    QElapsedTimer waited_;
 };
 
 } // namespace ld::db

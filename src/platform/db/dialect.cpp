@@ -24,6 +24,9 @@
 //     server converts the text while SQLite would order every number before
 //     every text.
 //   - N'...' literals lose their N; comments are dropped.
+//   - BEGIN TRAN[SACTION], COMMIT and ROLLBACK [TRAN[SACTION] | WORK] (a
+//     name after them ignored) are statements of their own wherever they
+//     stand, marked for the backend; BEGIN takes the write lock at once.
 #include "dialect.h"
 
 #include "DbError.h"
@@ -1111,8 +1114,41 @@ private:
     QHash<QString, int> paramIndex_;
 };
 
+// ------------------------------------------------- transaction statements
+
+// The number of tokens of the transaction statement at i (0 when there is
+// none there) and which one it is.
+size_t transactionStatement(const Tokens& t, size_t i, TransactionControl* control = nullptr)
+{
+    const bool begin = isWord(t[i], "BEGIN");
+    if (!begin && !isWord(t[i], "COMMIT") && !isWord(t[i], "ROLLBACK"))
+        return 0;
+    size_t n = 1;
+    const bool tran = i + 1 < t.size() && (isWord(t[i + 1], "TRAN") || isWord(t[i + 1], "TRANSACTION"));
+    if (tran) {
+        ++n;
+        // An optional transaction name on the same line.
+        static const QSet<QString> notAName = {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "GO",
+                                               "BEGIN", "COMMIT", "ROLLBACK", "DECLARE", "SET"};
+        const size_t k = i + 2;
+        if (k < t.size() && !t[k].lineStart
+            && ((t[k].kind == TK::Ident && !notAName.contains(t[k].upper)) || t[k].kind == TK::Bracket
+                || t[k].kind == TK::Variable))
+            ++n;
+    } else if (begin) {
+        return 0; // BEGIN ... END of a block
+    } else if (i + 1 < t.size() && isWord(t[i + 1], "WORK")) {
+        ++n;
+    }
+    if (control)
+        *control = begin ? TransactionControl::Begin
+                         : isWord(t[i], "COMMIT") ? TransactionControl::Commit : TransactionControl::Rollback;
+    return n;
+}
+
 // Where the statement that begins at `begin` ends: at a ';' outside
 // parentheses, at a DECLARE or SET of a variable, at GO on a line of its own,
+// at a transaction statement,
 // or at a new INSERT/UPDATE/DELETE (or a SELECT after a complete SELECT,
 // UPDATE or DELETE) that begins a line.
 size_t statementEnd(const Tokens& t, size_t begin)
@@ -1145,6 +1181,8 @@ size_t statementEnd(const Tokens& t, size_t begin)
         if (isWord(k, "DECLARE"))
             return i;
         if (isWord(k, "SET") && i + 1 < t.size() && t[i + 1].kind == TK::Variable)
+            return i;
+        if (!isCreate && transactionStatement(t, i))
             return i;
         if (!k.lineStart || isCreate)
             continue;
@@ -1193,6 +1231,14 @@ TranslatedBatch translateUncached(const QString& tsql)
         }
         if (isWord(t, "GO") && t.lineStart && (pos + 1 >= toks.size() || toks[pos + 1].lineStart)) {
             ++pos;
+            continue;
+        }
+        TransactionControl control;
+        if (const size_t n = transactionStatement(toks, pos, &control)) {
+            static const QString sql[] = {QString(), QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT"),
+                                          QStringLiteral("ROLLBACK")};
+            batch.statements.push_back(TranslatedStatement{sql[int(control)], {}, control});
+            pos += n;
             continue;
         }
         const size_t end = statementEnd(toks, pos);

@@ -7,11 +7,17 @@
 
 namespace ld::db::dialect {
 
+// A batch's own transaction statements: BEGIN TRAN[SACTION], COMMIT and
+// ROLLBACK [TRAN[SACTION] | WORK]. The backend runs them through its own
+// transaction levels, so that they nest with the program's transactions.
+enum class TransactionControl { None, Begin, Commit, Rollback };
+
 // One statement ready for sqlite3_prepare_v2: its SQL and the values bound to
 // its parameters ?1, ?2, ... in that order (from DECLARE/SET variables).
 struct TranslatedStatement {
     QString sql;
     std::vector<QVariant> params;
+    TransactionControl control = TransactionControl::None;
 };
 
 // A batch holds one or more statements; DECLARE and SET lines are consumed at
