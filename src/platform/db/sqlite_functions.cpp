@@ -27,10 +27,14 @@ namespace {
 constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
 
 // Money is exact to a ten-thousandth of a baht: amounts are added as whole
-// numbers of ten-thousandths. Beyond this size that would overflow, and plain
-// floating-point arithmetic takes over.
-constexpr double kExactLimit = 9e14;
+// numbers of ten-thousandths in 64 bits, which hold every amount up to
+// 922,337,203,685,477.5807 (the server's money range). An operand or a result
+// beyond that is the server's arithmetic overflow, never a rounded float.
 constexpr double kScale = 10000.0;
+constexpr double kExactLimit = 922337203685477.5807;
+
+constexpr const char* kOverflowNumeric = "Arithmetic overflow error converting expression to data type numeric.";
+constexpr const char* kOverflowInt = "Arithmetic overflow error converting expression to data type int.";
 
 // ------------------------------------------------------------------ numbers
 
@@ -50,8 +54,9 @@ bool isBlank(char c)
 
 // A text read as a number: blanks around allowed, optional sign, digits with
 // an optional decimal part and exponent. An empty text reads as 0, as the
-// server converts '' to an int.
-Parsed parseNumber(const char* s, int n, Number& out)
+// server converts '' to an int. With `money`, a leading currency sign and
+// thousands separators are allowed, as in a conversion to money.
+Parsed parseNumber(const char* s, int n, Number& out, bool money = false)
 {
     const char* b = s;
     const char* e = s + n;
@@ -68,6 +73,21 @@ Parsed parseNumber(const char* s, int n, Number& out)
         negative = *b == '-';
         ++b;
     }
+    std::string cleaned;
+    if (money && b < e && *b == '$') {
+        ++b;
+        if (b < e && (*b == '+' || *b == '-') && !negative) {
+            negative = *b == '-';
+            ++b;
+        }
+    }
+    if (money && std::memchr(b, ',', size_t(e - b))) {
+        for (const char* k = b; k < e; ++k)
+            if (*k != ',')
+                cleaned += *k;
+        b = cleaned.data();
+        e = b + cleaned.size();
+    }
     if (b == e || !((*b >= '0' && *b <= '9') || *b == '.'))
         return Parsed::Bad;
     long long i = 0;
@@ -78,7 +98,7 @@ Parsed parseNumber(const char* s, int n, Number& out)
     }
     double d = 0;
     auto rd = std::from_chars(b, e, d);
-    if (rd.ec != std::errc() || rd.ptr != e)
+    if (rd.ec != std::errc() || rd.ptr != e || !std::isfinite(d))
         return Parsed::Bad;
     out = Number{false, 0, negative ? -d : d};
     return Parsed::Real;
@@ -127,35 +147,62 @@ bool toNumber(sqlite3_context* ctx, sqlite3_value* v, bool wholeOnly, Number& ou
     }
 }
 
-bool fitsExact(double v)
+// A number as whole ten-thousandths. False beyond the exact range (and for
+// NaN), where the caller reports the server's overflow.
+bool toUnits(const Number& n, sqlite3_int64& units)
 {
-    return std::fabs(v) < kExactLimit;
+    if (n.isInt)
+        return !__builtin_mul_overflow(n.i, sqlite3_int64(10000), &units);
+    if (!(std::fabs(n.d) < kExactLimit))
+        return false;
+    units = std::llround(n.d * kScale);
+    return true;
 }
 
-sqlite3_int64 toTenThousandths(const Number& n)
+// A running value of + and -: whole numbers stay whole; once a value with a
+// fraction joins, the value is held in ten-thousandths.
+struct Exact {
+    bool isInt = true;
+    sqlite3_int64 v = 0; // the whole number, or ten-thousandths
+};
+
+// acc = acc + n (or - n), checked. Reports the overflow and returns false.
+bool addExact(sqlite3_context* ctx, Exact& acc, const Number& n, bool subtract)
 {
-    return n.isInt ? n.i * 10000 : std::llround(n.d * kScale);
+    if (acc.isInt && n.isInt) {
+        const bool overflow =
+            subtract ? __builtin_sub_overflow(acc.v, n.i, &acc.v) : __builtin_add_overflow(acc.v, n.i, &acc.v);
+        if (!overflow)
+            return true;
+        sqlite3_result_error(ctx, kOverflowInt, -1);
+        return false;
+    }
+    sqlite3_int64 units = 0;
+    if (acc.isInt && __builtin_mul_overflow(acc.v, sqlite3_int64(10000), &acc.v)) {
+        sqlite3_result_error(ctx, kOverflowNumeric, -1);
+        return false;
+    }
+    acc.isInt = false;
+    if (!toUnits(n, units)
+        || (subtract ? __builtin_sub_overflow(acc.v, units, &acc.v) : __builtin_add_overflow(acc.v, units, &acc.v))) {
+        sqlite3_result_error(ctx, kOverflowNumeric, -1);
+        return false;
+    }
+    return true;
 }
 
-// a + b or a - b: whole numbers stay whole, anything else is added exactly
-// in ten-thousandths.
-void resultArithmetic(sqlite3_context* ctx, const Number& a, const Number& b, bool subtract)
+bool startExact(sqlite3_context* ctx, Exact& acc, const Number& n, bool negate)
 {
-    if (a.isInt && b.isInt) {
-        sqlite3_int64 r = 0;
-        const bool overflow = subtract ? __builtin_sub_overflow(a.i, b.i, &r) : __builtin_add_overflow(a.i, b.i, &r);
-        if (!overflow) {
-            sqlite3_result_int64(ctx, r);
-            return;
-        }
-    }
-    const double x = a.asDouble(), y = b.asDouble();
-    if (fitsExact(x) && fitsExact(y)) {
-        const sqlite3_int64 tx = toTenThousandths(a), ty = toTenThousandths(b);
-        sqlite3_result_double(ctx, double(subtract ? tx - ty : tx + ty) / kScale);
-        return;
-    }
-    sqlite3_result_double(ctx, subtract ? x - y : x + y);
+    acc = Exact{};
+    return addExact(ctx, acc, n, negate);
+}
+
+void resultExact(sqlite3_context* ctx, const Exact& acc)
+{
+    if (acc.isInt)
+        sqlite3_result_int64(ctx, acc.v);
+    else
+        sqlite3_result_double(ctx, double(acc.v) / kScale);
 }
 
 bool isTextValue(int type)
@@ -163,51 +210,103 @@ bool isTextValue(int type)
     return type == SQLITE_TEXT || type == SQLITE_BLOB;
 }
 
-// _ld_plus(a, b): the server's binary +. NULL if either is NULL; two texts
-// are joined; otherwise the numbers are added (a text meeting a number is
-// converted to it, with the server's error when it is no number).
-void fnPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+// The server's + and - applied left to right: `ops` holds one sign for each
+// operand, the first one's sign included (a '-' there negates it). While the
+// value so far and the next operand are both texts, + joins them; otherwise
+// the two are numbers (a text meeting a number converted to it, with the
+// server's error when it is no number), added exactly. NULL anywhere gives
+// NULL.
+void foldArithmetic(sqlite3_context* ctx, const char* ops, int argc, sqlite3_value** argv)
 {
-    const int ta = sqlite3_value_type(argv[0]);
-    const int tb = sqlite3_value_type(argv[1]);
-    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+    bool isNull = false;
+    bool isText = false;
+    thread_local std::string text;
+    Exact acc;
+    int lastType = SQLITE_NULL;
+    for (int k = 0; k < argc; ++k) {
+        const bool subtract = ops[k] == '-';
+        const int type = sqlite3_value_type(argv[k]);
+        if (type == SQLITE_NULL) {
+            isNull = true;
+            continue;
+        }
+        if (isNull) {
+            // The value is NULL from here on; only the type of what follows
+            // matters, for the conversion errors.
+            lastType = type;
+            continue;
+        }
+        if (k == 0 && isTextValue(type) && !subtract) {
+            isText = true;
+            text.assign(reinterpret_cast<const char*>(sqlite3_value_text(argv[k])),
+                        size_t(sqlite3_value_bytes(argv[k])));
+            lastType = type;
+            continue;
+        }
+        if (isText && isTextValue(type)) {
+            if (subtract) {
+                sqlite3_result_error(ctx,
+                                     "The data types varchar and varchar are incompatible in the subtract operator.", -1);
+                return;
+            }
+            text.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[k])),
+                        size_t(sqlite3_value_bytes(argv[k])));
+            continue;
+        }
+        if (isText) {
+            // A text meets a number: the text so far becomes a number.
+            Number left;
+            const Parsed p = parseNumber(text.data(), int(text.size()), left);
+            if (p == Parsed::Bad) {
+                if (type == SQLITE_INTEGER)
+                    errorNotInt(ctx, text.data(), int(text.size()));
+                else
+                    errorNotNumeric(ctx);
+                return;
+            }
+            if (!startExact(ctx, acc, left, false))
+                return;
+            isText = false;
+        }
+        Number n;
+        const bool wholeOnly = k > 0 && acc.isInt && lastType == SQLITE_INTEGER;
+        if (!toNumber(ctx, argv[k], wholeOnly, n))
+            return;
+        if (!(k == 0 ? startExact(ctx, acc, n, subtract) : addExact(ctx, acc, n, subtract)))
+            return;
+        lastType = type;
+    }
+    if (isNull)
         sqlite3_result_null(ctx);
-        return;
-    }
-    if (isTextValue(ta) && isTextValue(tb)) {
-        const char* a = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const int na = sqlite3_value_bytes(argv[0]);
-        const char* b = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        const int nb = sqlite3_value_bytes(argv[1]);
-        thread_local std::string buf;
-        buf.assign(a, size_t(na));
-        buf.append(b, size_t(nb));
-        sqlite3_result_text(ctx, buf.data(), int(buf.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    Number a, b;
-    if (!toNumber(ctx, argv[0], tb == SQLITE_INTEGER, a) || !toNumber(ctx, argv[1], ta == SQLITE_INTEGER, b))
-        return;
-    resultArithmetic(ctx, a, b, false);
+    else if (isText)
+        sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    else
+        resultExact(ctx, acc);
 }
 
-// _ld_minus(a, b): the server's binary -, exact as _ld_plus.
+// _ld_plus(a, b): the server's binary +.
+void fnPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    foldArithmetic(ctx, "++", 2, argv);
+}
+
+// _ld_minus(a, b): the server's binary -.
 void fnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const int ta = sqlite3_value_type(argv[0]);
-    const int tb = sqlite3_value_type(argv[1]);
-    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    foldArithmetic(ctx, "+-", 2, argv);
+}
+
+// _ld_chain(signs, a1, ..., an): a1 + a2 - a3 ... in one call, signs holding
+// one '+' or '-' for each operand. Long chains are written this way so that
+// SQLite's parser never meets them nested deeper than it can take.
+void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const char* ops = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (argc < 2 || !ops || sqlite3_value_bytes(argv[0]) != argc - 1) {
+        sqlite3_result_error(ctx, "_ld_chain: one sign per operand expected", -1);
         return;
     }
-    if (isTextValue(ta) && isTextValue(tb)) {
-        sqlite3_result_error(ctx, "The data types varchar and varchar are incompatible in the subtract operator.", -1);
-        return;
-    }
-    Number a, b;
-    if (!toNumber(ctx, argv[0], tb == SQLITE_INTEGER, a) || !toNumber(ctx, argv[1], ta == SQLITE_INTEGER, b))
-        return;
-    resultArithmetic(ctx, a, b, true);
+    foldArithmetic(ctx, ops, argc - 1, argv + 1);
 }
 
 void resultNumber(sqlite3_context* ctx, const Number& n)
@@ -241,7 +340,6 @@ void fnDec(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (toNumber(ctx, argv[0], false, n))
         resultNumber(ctx, n);
 }
-
 // -------------------------------------------------------------------- dates
 
 constexpr const char* kDateError = "Conversion failed when converting date and/or time from character string.";
@@ -761,15 +859,14 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // ---------------------------------------------------------------------- SUM
 
 // The exact SUM: whole numbers are summed as 64-bit integers, amounts in
-// ten-thousandths; the result is whole when every value was.
+// ten-thousandths, both checked; the result is whole when every value was.
+// A sum beyond the exact range is the server's overflow error.
 struct SumState {
-    sqlite3_int64 whole = 0;        // sum of the whole values
+    sqlite3_int64 whole = 0;          // sum of the whole values
     sqlite3_int64 tenThousandths = 0; // sum of the other values
-    double inexact = 0;             // values too large to hold exactly
-    sqlite3_int64 count = 0;        // values seen, NULLs aside
-    sqlite3_int64 reals = 0;        // of which not whole numbers
-    sqlite3_int64 inexactCount = 0;
-    bool overflow = false;          // of the whole sum: carried in `inexact`
+    sqlite3_int64 count = 0;          // values seen, NULLs aside
+    sqlite3_int64 reals = 0;          // of which not whole numbers
+    const char* error = nullptr;      // an overflow met on the way
 };
 
 void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign)
@@ -790,23 +887,20 @@ void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign)
         toNumber(ctx, v, false, n);
     }
     s->count += sign;
+    if (s->error)
+        return;
     if (n.isInt) {
-        sqlite3_int64 sum = 0;
-        if (__builtin_add_overflow(s->whole, sign * n.i, &sum)) {
-            s->inexact += sign * double(n.i);
-            s->overflow = true;
-        } else {
-            s->whole = sum;
-        }
+        if (sign > 0 ? __builtin_add_overflow(s->whole, n.i, &s->whole)
+                     : __builtin_sub_overflow(s->whole, n.i, &s->whole))
+            s->error = kOverflowInt;
         return;
     }
     s->reals += sign;
-    if (fitsExact(n.d)) {
-        s->tenThousandths += sign * std::llround(n.d * kScale);
-    } else {
-        s->inexact += sign * n.d;
-        s->inexactCount += sign;
-    }
+    sqlite3_int64 units = 0;
+    if (!toUnits(n, units)
+        || (sign > 0 ? __builtin_add_overflow(s->tenThousandths, units, &s->tenThousandths)
+                     : __builtin_sub_overflow(s->tenThousandths, units, &s->tenThousandths)))
+        s->error = kOverflowNumeric;
 }
 
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -825,17 +919,21 @@ void sumResult(sqlite3_context* ctx, const SumState* s)
         sqlite3_result_null(ctx);
         return;
     }
-    if (s->reals == 0 && !s->overflow && s->inexactCount == 0) {
+    if (s->error) {
+        sqlite3_result_error(ctx, s->reals == 0 ? kOverflowInt : kOverflowNumeric, -1);
+        return;
+    }
+    if (s->reals == 0) {
         sqlite3_result_int64(ctx, s->whole);
         return;
     }
     sqlite3_int64 scaled = 0;
-    if (!s->overflow && s->inexactCount == 0 && std::fabs(double(s->whole)) < kExactLimit
-        && !__builtin_add_overflow(s->whole * 10000, s->tenThousandths, &scaled)) {
-        sqlite3_result_double(ctx, double(scaled) / kScale);
+    if (__builtin_mul_overflow(s->whole, sqlite3_int64(10000), &scaled)
+        || __builtin_add_overflow(scaled, s->tenThousandths, &scaled)) {
+        sqlite3_result_error(ctx, kOverflowNumeric, -1);
         return;
     }
-    sqlite3_result_double(ctx, double(s->whole) + double(s->tenThousandths) / kScale + s->inexact);
+    sqlite3_result_double(ctx, double(scaled) / kScale);
 }
 
 void sumValue(sqlite3_context* ctx)
@@ -959,7 +1057,8 @@ void registerFunctions(sqlite3* db, Clock clock)
         Fn fn;
     };
     static const Scalar scalars[] = {
-        {"_ld_plus", 2, fnPlus},   {"_ld_minus", 2, fnMinus},   {"_ld_num", 1, fnNum},
+        {"_ld_plus", 2, fnPlus},   {"_ld_minus", 2, fnMinus},   {"_ld_chain", -1, fnChain},
+        {"_ld_num", 1, fnNum},
         {"_ld_dec", 1, fnDec},     {"DATEDIFF", 3, fnDateDiff}, {"DAY", 1, fnDatePart<0>},
         {"MONTH", 1, fnDatePart<1>}, {"YEAR", 1, fnDatePart<2>}, {"CONCAT", -1, fnConcat},
         {"LEN", 1, fnLen},         {"like", 2, fnLike},         {"like", 3, fnLike}};

@@ -95,12 +95,12 @@ void TestDialect::rewrites_data()
     // Binary + and - become the typed helpers, left-associative.
     QTest::newRow("plus") << "SELECT a+b FROM t" << "SELECT _ld_plus(a, b) FROM t";
     QTest::newRow("plus chain")
-        << "SELECT a+b+c" << "SELECT _ld_plus(_ld_plus(a, b), c)";
+        << "SELECT a+b+c" << "SELECT _ld_chain('+++', a, b, c)";
     QTest::newRow("minus chain from the report")
         << ",sum(M.loan_money)-isnull(sum(R.Receiived_Money),0) -sum(M.loan_deega_money)  as Amount_Money"
-        << ",_ld_minus(_ld_minus(sum(M.loan_money), IFNULL(sum(R.Receiived_Money),0)), sum(M.loan_deega_money))  as Amount_Money";
+        << ",_ld_chain('+--', sum(M.loan_money), IFNULL(sum(R.Receiived_Money),0), sum(M.loan_deega_money))  as Amount_Money";
     QTest::newRow("mixed + and - keep their order")
-        << "SELECT a-b+c" << "SELECT _ld_plus(_ld_minus(a, b), c)";
+        << "SELECT a-b+c" << "SELECT _ld_chain('+-+', a, b, c)";
     QTest::newRow("multiplication binds tighter")
         << "SELECT a+b*c" << "SELECT _ld_plus(a, b*c)";
     QTest::newRow("parentheses first") << "SELECT (a+b)*c" << "SELECT (_ld_plus(a, b))*c";
@@ -125,10 +125,10 @@ void TestDialect::rewrites_data()
         << ",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',_ld_plus(YEAR([loan_date]), 543)) AS loan_date2";
     QTest::newRow("substring key against a variable-free text")
         << "WHERE SUBSTRING(Date_Received,7,4)+SUBSTRING(Date_Received,4,2)+SUBSTRING(Date_Received,1,2) <= '25670318'"
-        << "WHERE _ld_plus(_ld_plus(SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2)), SUBSTRING(Date_Received,1,2)) <= '25670318'";
+        << "WHERE _ld_chain('+++', SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2), SUBSTRING(Date_Received,1,2)) <= '25670318'";
     QTest::newRow("isnull sums compared with zero")
         << "WHERE Isnull(a,0)+Isnull(b,0)+Isnull(c,0) > 0"
-        << "WHERE _ld_plus(_ld_plus(IFNULL(a,0), IFNULL(b,0)), IFNULL(c,0)) > 0";
+        << "WHERE _ld_chain('+++', IFNULL(a,0), IFNULL(b,0), IFNULL(c,0)) > 0";
     QTest::newRow("minus inside sum")
         << "SELECT Dept_Code,sum(loan_money - song_chai_money)  as loan_money_Less"
         << "SELECT Dept_Code,sum(_ld_minus(loan_money, song_chai_money))  as loan_money_Less";
@@ -352,7 +352,7 @@ void TestDialect::reportHeaderBindsOneParameterPerVariable()
     QCOMPARE(st.sql,
              QStringList({
                  "select Contract_id FROM TLD_Received",
-                 "WHERE _ld_plus(_ld_plus(SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2)), "
+                 "WHERE _ld_chain('+++', SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2), "
                  "SUBSTRING(Date_Received,1,2)) <= ?1",
                  "AND (Last_Status<> ?2 OR Last_Status IS NULL )",
                  "AND Last_Status=?2",
