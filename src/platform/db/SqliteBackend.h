@@ -1,5 +1,6 @@
 #pragma once
 #include "Connection.h"
+#include "dialect.h"
 
 struct sqlite3;
 
@@ -23,8 +24,13 @@ private:
     void exec(const char* sql);
     [[noreturn]] void fail(const QString& context = QString()) const;
 
+    // The declared column types, read again when the schema changes.
+    const dialect::ColumnTypes& columnTypes();
+
     sqlite3* db_ = nullptr;
     QString path_;
+    dialect::ColumnTypes columns_;
+    int schemaVersion_ = -1;
     int depth_ = 0;
 };
 

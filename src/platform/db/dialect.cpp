@@ -1075,6 +1075,8 @@ private:
         std::vector<Expr>& terms = chain.terms;
         const QString& signs = chain.signs;
         const size_t n = terms.size();
+        if (n == 1 && signs[0] == u'+')
+            return std::move(terms[0]);
         EType type = terms[0].type;
         for (size_t k = 1; k < n; ++k)
             type = arithmeticType(type, terms[k].type, signs[k] == u'+');
@@ -1641,9 +1643,11 @@ TranslatedBatch translateUncached(const QString& tsql, const ColumnTypes& column
 
 bool ColumnTypes::kindOf(const QString& declared, ColumnKind& kind)
 {
-    const QString d = declared.trimmed().toUpper();
+    QString d = declared.trimmed().toUpper();
+    d.remove(u' ');
     auto starts = [&](const char* word) { return d.startsWith(QLatin1String(word)); };
-    if (starts("MONEY") || starts("SMALLMONEY"))
+    // NUMERIC(19,4) is how the embedded schema declares the money columns.
+    if (starts("MONEY") || starts("SMALLMONEY") || d == QLatin1String("NUMERIC(19,4)"))
         kind = ColumnKind::Money;
     else if (starts("NUMERIC") || starts("DECIMAL"))
         kind = ColumnKind::Decimal;

@@ -30,9 +30,10 @@ struct ColumnTypes {
     QHash<QString, ColumnKind> byName; // column names in lower case
     quint64 id = 0;                    // tells one set of types from another
 
-    // Reads a SQLite declared type ("NUMERIC(19,4)", "MONEY", "INTEGER",
-    // "TEXT COLLATE ...") as the kind the server would give such a column;
-    // false for a type that says nothing sure (a date kept as text).
+    // Reads a SQLite declared type ("MONEY" or the schema's NUMERIC(19,4),
+    // "DECIMAL(p,s)", "INTEGER", "VARCHAR(n)") as the kind the server would
+    // give such a column; false for a type that says nothing sure (TEXT,
+    // which holds both texts and dates).
     static bool kindOf(const QString& declared, ColumnKind& kind);
 };
 

@@ -9,14 +9,17 @@
 #include "DbError.h"
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uscript.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -346,7 +349,7 @@ constexpr const char* kDateError = "Conversion failed when converting date and/o
 
 struct DateTime {
     int y = 1900, m = 1, d = 1;
-    int hh = 0, mi = 0, ss = 0;
+    int hh = 0, mi = 0, ss = 0, ms = 0;
 };
 
 // Days since 1970-01-01 of a Gregorian date (proleptic).
@@ -441,9 +444,13 @@ bool parseDateText(const char* s, int n, DateTime& out)
         if (at < n) {
             if (s[at] != '.')
                 return false;
-            for (++at; at < n; ++at)
+            int scale = 100;
+            for (++at; at < n; ++at) {
                 if (s[at] < '0' || s[at] > '9')
                     return false;
+                out.ms += (s[at] - '0') * scale;
+                scale /= 10;
+            }
         }
     }
     return out.hh <= 23 && out.mi <= 59 && out.ss <= 59;
@@ -593,6 +600,7 @@ void destroyClock(void* p)
 
 // -------------------------------------------------------------------- texts
 
+
 // A real number in its shortest form: no trailing zeros, 15 significant digits.
 void appendReal(std::string& out, double v)
 {
@@ -646,6 +654,301 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     for (int k = 0; k < n; ++k)
         count += (s[k] & 0xC0) != 0x80; // continuation bytes do not start a character
     sqlite3_result_int64(ctx, count);
+}
+
+// ---------------------------------------------------------- conversions
+
+// A date in one of the forms CONVERT names by style: 103 dd/mm/yyyy,
+// 111 yyyy/mm/dd, 112 yyyymmdd; any other style reads the ISO forms.
+bool parseStyledDate(const char* s, int n, int style, DateTime& out)
+{
+    while (n > 0 && isBlank(s[n - 1]))
+        --n;
+    while (n > 0 && isBlank(*s)) {
+        ++s;
+        --n;
+    }
+    out = DateTime{};
+    bool ok = false;
+    if (style == 103)
+        ok = n == 10 && s[2] == '/' && s[5] == '/' && digitsAt(s, n, 0, 2, out.d) && digitsAt(s, n, 3, 2, out.m)
+            && digitsAt(s, n, 6, 4, out.y);
+    else if (style == 111)
+        ok = n == 10 && s[4] == '/' && s[7] == '/' && digitsAt(s, n, 0, 4, out.y) && digitsAt(s, n, 5, 2, out.m)
+            && digitsAt(s, n, 8, 2, out.d);
+    else if (style == 112)
+        ok = n == 8 && digitsAt(s, n, 0, 4, out.y) && digitsAt(s, n, 4, 2, out.m) && digitsAt(s, n, 6, 2, out.d);
+    else
+        return parseDateText(s, n, out);
+    return ok && out.y >= 1 && out.m >= 1 && out.m <= 12 && out.d >= 1 && out.d <= daysInMonth(out.y, out.m);
+}
+
+void resultText(sqlite3_context* ctx, const std::string& text)
+{
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Where an overflow message names the type converted from.
+const char* sourceTypeName(int type)
+{
+    return type == SQLITE_INTEGER ? "int" : type == SQLITE_FLOAT ? "numeric" : "varchar";
+}
+
+void errorOverflow(sqlite3_context* ctx, const char* from, const char* to)
+{
+    const std::string msg = std::string("Arithmetic overflow error converting ") + from + " to data type " + to + ".";
+    sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
+}
+
+// x rounded half away from zero to `scale` decimals, in ten-thousandths when
+// that is exact; false when x is beyond the exact range.
+bool roundToScale(const Number& x, int scale, Number& out)
+{
+    if (x.isInt) {
+        out = x;
+        return true;
+    }
+    if (scale <= 4) {
+        sqlite3_int64 units = 0;
+        if (!toUnits(x, units))
+            return false;
+        sqlite3_int64 step = 1;
+        for (int k = scale; k < 4; ++k)
+            step *= 10;
+        const sqlite3_int64 half = step / 2;
+        units = units >= 0 ? (units + half) / step : -((-units + half) / step);
+        if (scale == 0)
+            out = Number{true, units, 0};
+        else
+            out = Number{false, 0, double(units) / std::pow(10.0, scale)};
+        return true;
+    }
+    const double f = std::pow(10.0, scale);
+    out = Number{false, 0, std::round(x.d * f) / f};
+    return std::isfinite(out.d);
+}
+
+// Truncates a UTF-8 text to `length` characters (-1: no limit); CHAR pads.
+void fitText(std::string& text, int length, bool fixed)
+{
+    if (length < 0)
+        return;
+    int chars = 0;
+    size_t k = 0;
+    for (; k < text.size(); ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80)
+            continue;
+        if (chars == length)
+            break;
+        ++chars;
+    }
+    text.resize(k);
+    if (fixed && chars < length)
+        text.append(size_t(length - chars), ' ');
+}
+
+std::string dateText(const DateTime& dt, bool withTime)
+{
+    char buf[32];
+    if (withTime)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", dt.y, dt.m, dt.d, dt.hh, dt.mi, dt.ss,
+                      dt.ms);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", dt.y, dt.m, dt.d);
+    return buf;
+}
+
+// _ld_cast(value, type, length, scale[, style]): CAST and CONVERT as the
+// server does them. `type` is one of INT, BIGINT, SMALLINT, TINYINT, BIT,
+// DECIMAL (length = precision), MONEY, SMALLMONEY, FLOAT, DATE, DATETIME,
+// VARCHAR, CHAR (length = characters, -1 no limit).
+void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* typeText = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const std::string type = typeText ? typeText : "";
+    const int length = sqlite3_value_int(argv[2]);
+    const int scale = sqlite3_value_int(argv[3]);
+    const int style = argc > 4 ? sqlite3_value_int(argv[4]) : 0;
+    const char* text = vt == SQLITE_TEXT || vt == SQLITE_BLOB ? reinterpret_cast<const char*>(sqlite3_value_text(v)) : nullptr;
+    const int textBytes = text ? sqlite3_value_bytes(v) : 0;
+
+    if (type == "INT" || type == "BIGINT" || type == "SMALLINT" || type == "TINYINT" || type == "BIT") {
+        Number n;
+        if (text) {
+            const Parsed p = parseNumber(text, textBytes, n);
+            if (p != Parsed::Int) {
+                std::string msg = std::string("Conversion failed when converting the varchar value '")
+                    + std::string(text, size_t(textBytes)) + "' to data type " + (type == "INT" ? "int" : type == "BIGINT" ? "bigint" : type == "SMALLINT" ? "smallint" : type == "TINYINT" ? "tinyint" : "bit") + ".";
+                sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
+                return;
+            }
+        } else if (vt == SQLITE_INTEGER) {
+            n = Number{true, sqlite3_value_int64(v), 0};
+        } else {
+            const double d = std::trunc(sqlite3_value_double(v));
+            if (!(std::fabs(d) < 9.2e18)) {
+                errorOverflow(ctx, "numeric", "int");
+                return;
+            }
+            n = Number{true, sqlite3_int64(d), 0};
+        }
+        if (type == "BIT") {
+            sqlite3_result_int(ctx, n.i != 0);
+            return;
+        }
+        const sqlite3_int64 lo = type == "INT" ? -2147483648LL : type == "SMALLINT" ? -32768 : type == "TINYINT" ? 0 : INT64_MIN;
+        const sqlite3_int64 hi = type == "INT" ? 2147483647LL : type == "SMALLINT" ? 32767 : type == "TINYINT" ? 255 : INT64_MAX;
+        if (n.i < lo || n.i > hi) {
+            const std::string to = type == "INT" ? "int" : type == "SMALLINT" ? "smallint" : type == "TINYINT" ? "tinyint" : "bigint";
+            if (text) {
+                const std::string msg = "The conversion of the varchar value '" + std::string(text, size_t(textBytes))
+                    + "' overflowed an " + to + " column.";
+                sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
+            } else {
+                errorOverflow(ctx, sourceTypeName(vt), to.c_str());
+            }
+            return;
+        }
+        sqlite3_result_int64(ctx, n.i);
+        return;
+    }
+
+    if (type == "DECIMAL" || type == "MONEY" || type == "SMALLMONEY" || type == "FLOAT") {
+        const bool money = type != "DECIMAL" && type != "FLOAT";
+        Number n;
+        if (text) {
+            if (parseNumber(text, textBytes, n, money) == Parsed::Bad) {
+                if (money)
+                    sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
+                else if (type == "FLOAT")
+                    sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
+                else
+                    errorNotNumeric(ctx);
+                return;
+            }
+            if (!money && type != "FLOAT" && textBytes > 0 && parseNumber(text, textBytes, n) == Parsed::Int
+                && n.i == 0) {
+                // '' converts to 0 for an int or money, but is no decimal.
+                bool blank = true;
+                for (int k = 0; k < textBytes; ++k)
+                    blank = blank && isBlank(text[k]);
+                if (blank) {
+                    errorNotNumeric(ctx);
+                    return;
+                }
+            }
+        } else if (vt == SQLITE_INTEGER) {
+            n = Number{true, sqlite3_value_int64(v), 0};
+        } else {
+            n = Number{false, 0, sqlite3_value_double(v)};
+        }
+        if (type == "FLOAT") {
+            sqlite3_result_double(ctx, n.asDouble());
+            return;
+        }
+        Number r;
+        const int digits = money ? 4 : scale;
+        if (!roundToScale(n, digits, r)) {
+            errorOverflow(ctx, text ? "varchar" : sourceTypeName(vt), money ? "money" : "numeric");
+            return;
+        }
+        // What the type holds: 10^(precision - scale) for a decimal, the
+        // 64-bit range in ten-thousandths for money.
+        const double limit = type == "MONEY" ? kExactLimit : type == "SMALLMONEY" ? 214748.3648
+                                                                               : std::pow(10.0, length - scale);
+        if (!(std::fabs(r.asDouble()) < limit)) {
+            errorOverflow(ctx, text ? "varchar" : sourceTypeName(vt), money ? "money" : "numeric");
+            return;
+        }
+        // A whole result is an integer, as SQLite stores a whole amount.
+        if (!r.isInt && r.d == std::trunc(r.d) && std::fabs(r.d) < 9e15)
+            r = Number{true, sqlite3_int64(r.d), 0};
+        resultNumber(ctx, r);
+        return;
+    }
+
+    if (type == "DATE" || type == "DATETIME") {
+        DateTime dt;
+        if (text) {
+            if (!parseStyledDate(text, textBytes, style, dt)) {
+                sqlite3_result_error(ctx, kDateError, -1);
+                return;
+            }
+        } else if (type == "DATE") {
+            sqlite3_result_error(ctx, vt == SQLITE_INTEGER ? "Explicit conversion from data type int to date is not allowed."
+                                                           : "Explicit conversion from data type numeric to date is not allowed.",
+                                 -1);
+            return;
+        } else {
+            // A number counts days from 1900-01-01, its fraction the time.
+            const double x = sqlite3_value_double(v);
+            const double days = std::floor(x);
+            if (!(std::fabs(days) < 3e6)) {
+                errorOverflow(ctx, sourceTypeName(vt), "datetime");
+                return;
+            }
+            civilFromDays(daysFromCivil(1900, 1, 1) + sqlite3_int64(days), dt.y, dt.m, dt.d);
+            sqlite3_int64 ms = std::llround((x - days) * 86400000.0);
+            dt.hh = int(ms / 3600000);
+            dt.mi = int(ms / 60000 % 60);
+            dt.ss = int(ms / 1000 % 60);
+            dt.ms = int(ms % 1000);
+        }
+        resultText(ctx, dateText(dt, type == "DATETIME"));
+        return;
+    }
+
+    if (type == "VARCHAR" || type == "CHAR") {
+        thread_local std::string out;
+        out.clear();
+        if (text) {
+            DateTime dt;
+            // A date (the register keeps dates as yyyy-mm-dd texts) written
+            // in the style asked for.
+            if (style != 0 && textBytes >= 8 && parseDateText(text, textBytes, dt)) {
+                char buf[16];
+                if (style == 103)
+                    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", dt.d, dt.m, dt.y);
+                else if (style == 111)
+                    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", dt.y, dt.m, dt.d);
+                else
+                    std::snprintf(buf, sizeof buf, "%04d%02d%02d", dt.y, dt.m, dt.d);
+                out = buf;
+            } else {
+                out.assign(text, size_t(textBytes));
+            }
+            fitText(out, length, type == "CHAR");
+            resultText(ctx, out);
+            return;
+        }
+        if (vt == SQLITE_INTEGER) {
+            char num[24];
+            auto r = std::to_chars(num, num + sizeof num, sqlite3_value_int64(v));
+            out.assign(num, size_t(r.ptr - num));
+        } else {
+            appendReal(out, sqlite3_value_double(v));
+        }
+        if (length >= 0 && int(out.size()) > length) {
+            // A number does not fit: '*' for a whole number, an error else.
+            if (vt == SQLITE_INTEGER) {
+                out = "*";
+            } else {
+                errorOverflow(ctx, "numeric", "varchar");
+                return;
+            }
+        }
+        fitText(out, length, type == "CHAR");
+        resultText(ctx, out);
+        return;
+    }
+    const std::string msg = "_ld_cast: unknown type " + type;
+    sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
 }
 
 // --------------------------------------------------------------------- LIKE
@@ -1061,7 +1364,7 @@ void registerFunctions(sqlite3* db, Clock clock)
         {"_ld_num", 1, fnNum},
         {"_ld_dec", 1, fnDec},     {"DATEDIFF", 3, fnDateDiff}, {"DAY", 1, fnDatePart<0>},
         {"MONTH", 1, fnDatePart<1>}, {"YEAR", 1, fnDatePart<2>}, {"CONCAT", -1, fnConcat},
-        {"LEN", 1, fnLen},         {"like", 2, fnLike},         {"like", 3, fnLike}};
+        {"LEN", 1, fnLen},         {"_ld_cast", 4, fnCast},     {"_ld_cast", 5, fnCast},         {"like", 2, fnLike},         {"like", 3, fnLike}};
     for (const Scalar& s : scalars)
         check(db, sqlite3_create_function_v2(db, s.name, s.args, kPure, nullptr, s.fn, nullptr, nullptr, nullptr),
               s.name);
@@ -1086,6 +1389,33 @@ void registerFunctions(sqlite3* db, Clock clock)
         ucol_close(coll);
         check(db, rc, kTextCollation);
     }
+}
+
+dialect::ColumnTypes declaredColumnTypes(sqlite3* db)
+{
+    static std::atomic<quint64> nextId{1};
+    dialect::ColumnTypes types;
+    types.id = nextId++;
+    QSet<QString> ambiguous;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT p.name, p.type FROM sqlite_schema m, pragma_table_info(m.name) p WHERE m.type = 'table'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return types;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        dialect::ColumnKind kind;
+        const bool known = dialect::ColumnTypes::kindOf(declared, kind);
+        auto it = types.byName.constFind(name);
+        if (!known || ambiguous.contains(name) || (it != types.byName.constEnd() && *it != kind)) {
+            ambiguous.insert(name);
+            types.byName.remove(name);
+            continue;
+        }
+        types.byName.insert(name, kind);
+    }
+    sqlite3_finalize(st);
+    return types;
 }
 
 } // namespace ld::db
