@@ -115,6 +115,30 @@ void TestDialect::rewrites_data()
         << "SELECT _ld_plus(CASE WHEN a=1 THEN 2 ELSE 3 END, 1)";
     QTest::newRow("scalar subquery operand")
         << "SELECT (SELECT SUM(x) FROM t)+1" << "SELECT _ld_plus((SELECT SUM(x) FROM t), 1)";
+    QTest::newRow("minus pair") << "SELECT a - b" << "SELECT _ld_minus(a, b)";
+
+    // TOP n becomes a LIMIT at the end of its query.
+    QTest::newRow("top") << "SELECT TOP 5 a FROM t ORDER BY a" << "SELECT a FROM t ORDER BY a LIMIT 5";
+    QTest::newRow("top in parentheses, distinct")
+        << "SELECT DISTINCT TOP (1) a FROM t" << "SELECT DISTINCT a FROM t LIMIT 1";
+    QTest::newRow("top in a subquery")
+        << "SELECT * FROM (SELECT TOP 3 a FROM t ORDER BY a DESC) q"
+        << "SELECT * FROM (SELECT a FROM t ORDER BY a DESC LIMIT 3) q";
+
+    // CAST and CONVERT go to _ld_cast with the type, its size and the style.
+    QTest::newRow("cast to date") << "SELECT CAST(d AS date)" << "SELECT _ld_cast(d, 'DATE', -1, -1)";
+    QTest::newRow("cast to decimal without precision")
+        << "SELECT CAST(1.24 AS DECIMAL)" << "SELECT _ld_cast(1.24, 'DECIMAL', 18, 0)";
+    QTest::newRow("cast to nvarchar(n)") << "SELECT CAST(n AS nvarchar(20))" << "SELECT _ld_cast(n, 'VARCHAR', 20, -1)";
+    QTest::newRow("cast of a sum to money")
+        << "SELECT CAST(a+b AS money)" << "SELECT _ld_cast(_ld_plus(a, b), 'MONEY', -1, -1)";
+    QTest::newRow("convert with a style")
+        << "SELECT CONVERT(varchar(10), loan_date, 103)" << "SELECT _ld_cast(loan_date, 'VARCHAR', 10, -1, 103)";
+    QTest::newRow("convert to int") << "SELECT CONVERT(int, '5')" << "SELECT _ld_cast('5', 'INT', -1, -1)";
+    // Money times money is money, kept to the ten-thousandth.
+    QTest::newRow("money times money")
+        << "SELECT CAST(a AS money) * CAST(b AS money)"
+        << "SELECT _ld_cast((_ld_cast(a, 'MONEY', -1, -1))*1.0 *(_ld_cast(b, 'MONEY', -1, -1)), 'MONEY', 19, 4)";
     QTest::newRow("plus inside a subquery")
         << "SELECT * FROM (SELECT a+b AS s FROM t) q"
         << "SELECT * FROM (SELECT _ld_plus(a, b) AS s FROM t) q";
@@ -283,6 +307,46 @@ void TestDialect::errors_data()
     QTest::newRow("unterminated comment") << "SELECT 1 /* x" << "Missing end comment mark '*/'.";
     QTest::newRow("unknown date part")
         << "SELECT DATEDIFF(fortnight, a, b)" << "'fortnight' is not a recognized datediff option.";
+
+    // Constructs the embedded database has no counterpart for are refused
+    // by name, not left to SQLite's "near ...: syntax error".
+    QTest::newRow("unsupported function")
+        << "SELECT DATEADD(day, 1, loan_date) FROM t" << "The function DATEADD is not supported by the embedded database.";
+    QTest::newRow("unsupported statement")
+        << "EXEC sp_who" << "The statement EXEC is not supported by the embedded database.";
+    QTest::newRow("top percent")
+        << "SELECT TOP 10 PERCENT a FROM t" << "TOP ... PERCENT is not supported by the embedded database.";
+    QTest::newRow("top in a union")
+        << "SELECT TOP 1 a FROM t UNION SELECT b FROM u"
+        << "TOP in a query joined by UNION, EXCEPT or INTERSECT is not supported by the embedded database.";
+    QTest::newRow("convert style")
+        << "SELECT CONVERT(varchar(10), d, 105) FROM t"
+        << "CONVERT style 105 is not supported by the embedded database (styles 103, 111 and 112 are).";
+    QTest::newRow("cast to an unknown type")
+        << "SELECT CAST(a AS xml) FROM t" << "Conversion to the data type xml is not supported by the embedded database.";
+    QTest::newRow("cast without AS") << "SELECT CAST(a) FROM t" << "Incorrect syntax near 'CAST': AS expected.";
+
+    // Nesting is refused before the translation or SQLite runs out of stack.
+    const QString tooDeep = QStringLiteral(
+        "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
+    QTest::newRow("3000 parentheses")
+        << QStringLiteral("SELECT ") + QString(3000, u'(') + u'1' + QString(3000, u')') << tooDeep;
+    QTest::newRow("3000 CASE")
+        << QStringLiteral("SELECT ") + QStringLiteral("CASE WHEN a=1 THEN ").repeated(3000) + u'1'
+            + QStringLiteral(" END").repeated(3000)
+        << tooDeep;
+    QTest::newRow("3000 calls") << QStringLiteral("SELECT ") + QStringLiteral("abs(").repeated(3000) + u'1'
+            + QString(3000, u')')
+                                << tooDeep;
+    QTest::newRow("5000 unary minus") << QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(5000) + u'1'
+                                      << tooDeep;
+    QTest::newRow("3000 parentheses in a DECLARE")
+        << QStringLiteral("DECLARE @n int = ") + QString(3000, u'(') + u'1' + QString(3000, u')') + QStringLiteral("\nSELECT @n")
+        << tooDeep;
+    QTest::newRow("a long run of columns")
+        << QStringLiteral("SELECT a") + QStringLiteral("+a").repeated(400) + QStringLiteral(" FROM t")
+        << "An expression of 401 terms joined by + and - is too long for the embedded database when its first terms "
+           "are not known to be numbers.";
 }
 
 void TestDialect::errors()
