@@ -14,9 +14,17 @@
 //   - DATEDIFF(DAY, a, b) passes its date part as text to the DATEDIFF
 //     function registered on the connection: DATEDIFF('DAY', a, b).
 //   - INSERT without INTO gets its INTO.
-//   - Binary + and - become _ld_plus(a, b) and _ld_minus(a, b): on the server
-//     + joins two texts but adds numbers, decided by the types of the values,
-//     and money sums are exact to the ten-thousandth.
+//   - Binary + and - become _ld_plus(a, b) and _ld_minus(a, b), a longer run
+//     one _ld_chain('+-+', a, b, c): on the server + joins two texts but adds
+//     numbers, decided by the types of the values, and money sums are exact
+//     to the ten-thousandth. Runs longer than one call takes are cut into
+//     calls added as a balanced tree.
+//   - TOP n becomes LIMIT n; CAST and CONVERT become _ld_cast(value, 'TYPE',
+//     size, scale[, style]).
+//   - With the declared column types: ISNULL(a, b) converts b to a's type;
+//     money times or by money is kept to four decimals.
+//   - Nesting deeper than kMaxNesting, and functions and statements the
+//     embedded database has no counterpart for, are refused by name.
 //   - A comparison of an expression that is a number by construction (DAY,
 //     MONTH, YEAR, DATEDIFF, COUNT, LEN, a numeric literal, arithmetic of
 //     those) with a text literal or a text variable converts the text to a
