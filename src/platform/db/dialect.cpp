@@ -1670,15 +1670,31 @@ bool ColumnTypes::kindOf(const QString& declared, ColumnKind& kind)
     return true;
 }
 
+namespace {
+
+// The windows run the same statement texts again and again; a batch is
+// translated once. The values of its variables are part of its text. A batch
+// holding a text literal is not kept: names and passwords would stay in
+// memory for the life of the process.
+std::mutex mutex;
+QHash<QString, TranslatedBatch> cache;
+
+QString cacheKey(const QString& tsql, const ColumnTypes& columns)
+{
+    return QString::number(columns.id) + u'\n' + tsql;
+}
+
+} // namespace
+
+bool isCached(const QString& tsql, const ColumnTypes& columns)
+{
+    std::lock_guard lock(mutex);
+    return cache.contains(cacheKey(tsql, columns));
+}
+
 TranslatedBatch translate(const QString& tsql, const ColumnTypes& columns)
 {
-    // The windows run the same statement texts again and again; a batch is
-    // translated once. The values of its variables are part of its text. A
-    // batch holding a text literal is not kept: names and passwords would
-    // stay in memory for the life of the process.
-    static std::mutex mutex;
-    static QHash<QString, TranslatedBatch> cache;
-    const QString key = QString::number(columns.id) + u'\n' + tsql;
+    const QString key = cacheKey(tsql, columns);
     {
         std::lock_guard lock(mutex);
         auto it = cache.constFind(key);

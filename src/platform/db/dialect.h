@@ -42,4 +42,8 @@ struct ColumnTypes {
 // embedded database does not know, an expression nested too deeply, ...).
 TranslatedBatch translate(const QString& tsql, const ColumnTypes& columns = {});
 
+// Whether a translation of tsql is kept in memory. Batches holding a text
+// literal (names, passwords) never are.
+bool isCached(const QString& tsql, const ColumnTypes& columns = {});
+
 } // namespace ld::db::dialect

@@ -53,6 +53,7 @@ private slots:
     void statementSplitting();
     void reportHeaderBindsOneParameterPerVariable();
     void sameTextTranslatesTheSame();
+    void textLiteralsAreNotKept();
 };
 
 void TestDialect::rewrites_data()
@@ -439,6 +440,19 @@ void TestDialect::sameTextTranslatesTheSame()
     QCOMPARE(again.statements[0].sql, first.statements[0].sql);
     QCOMPARE(show(again.statements[0].params[0]), QStringLiteral("text:one"));
     QCOMPARE(show(other.statements[0].params[0]), QStringLiteral("text:two"));
+}
+
+// A batch with a password or a name in it is not kept after its run.
+void TestDialect::textLiteralsAreNotKept()
+{
+    const QString withText = QStringLiteral("UPDATE TLDR_User SET password = 'secret' WHERE UserName = 'somchai'");
+    const QString declared = QStringLiteral("DECLARE @p varchar(10) = 'secret'\nSELECT @p");
+    const QString plain = QStringLiteral("SELECT Fact_code, Fact_name FROM TLD_Fact ORDER BY Fact_code -- kept");
+    for (const QString& tsql : {withText, declared, plain})
+        translate(tsql);
+    QVERIFY(!ld::db::dialect::isCached(withText));
+    QVERIFY(!ld::db::dialect::isCached(declared));
+    QVERIFY(ld::db::dialect::isCached(plain));
 }
 
 QTEST_GUILESS_MAIN(TestDialect)
