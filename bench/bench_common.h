@@ -5,7 +5,7 @@
 // The database is made once by bench/run.sh (loandebtor-admin demo) and named
 // by the environment variable LD_BENCH_DB; without it the benchmarks look for
 // bench-100k.db in the build folder, next to the folder of the executable.
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/dialect.h"

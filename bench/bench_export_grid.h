@@ -4,7 +4,7 @@
 // Shared by bench_export (time) and bench_peak (memory).
 #include "bench_common.h"
 
-#include "entry/ContractListGrid.h"
+#include "contracts/ContractListGrid.h"
 #include "platform/sheet/WorkbookWriter.h"
 #include "platform/ui/StringGrid.h"
 #include "reports/UQuery_LoandDebt.h"

@@ -10,7 +10,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_reports
 #include "bench_common.h"
 
-#include "entry/ContractListGrid.h"
+#include "contracts/ContractListGrid.h"
 #include "platform/ui/StringGrid.h"
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Receipt_Transaction.h"

@@ -9,7 +9,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_search
 #include "bench_common.h"
 
-#include "entry/ContractListGrid.h"
+#include "contracts/ContractListGrid.h"
 #include "entry/UEntry_LoanDebtor.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"

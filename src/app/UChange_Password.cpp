@@ -7,7 +7,7 @@
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
-#include "session_context.h"
+#include "register/session_context.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,19 +2,19 @@
 
 #include "ProgramEnd.h"
 #include "UChange_Password.h"
-#include "core/schema.h"
+#include "register/schema.h"
 #include "entry/UEntry_LoanDebtor.h"
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Receipt_Transaction.h"
-#include "core/utility.h"
+#include "platform/text/TextHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ErrorBox.h"
-#include "session_context.h"
+#include "register/session_context.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -423,10 +423,13 @@ void TfrmMain::failStartup()
 
 void TfrmMain::runStartupSequence(const StartupOptions& options)
 {
-    // 1. Connect. A new embedded database is made on first use.
+    // 1. Connect. A new embedded database is made on first use; a file of
+    // an earlier version gets the column rules, and the values it holds
+    // against them are shown once.
+    QList<schema::RuleBreak> ruleBreaks;
     try {
         if (DBConnec1->settings().kind == db::ConnectionSettings::Kind::Embedded)
-            schema::openOrCreateEmbedded(*DBConnec1);
+            ruleBreaks = schema::openOrCreateEmbedded(*DBConnec1);
         else
             DBConnec1->open();
     } catch (const std::exception&) {
@@ -434,6 +437,8 @@ void TfrmMain::runStartupSequence(const StartupOptions& options)
         failStartup();
         return;
     }
+    if (!ruleBreaks.isEmpty())
+        ui::showMessage(schema::ruleBreakReport(ruleBreaks));
     statusPanel(3)->setText(DBConnec1->describe());
 
     // 2. Until a login succeeds only the title, the picture and the login panel show.

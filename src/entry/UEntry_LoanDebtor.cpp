@@ -1,8 +1,10 @@
 #include "UEntry_LoanDebtor.h"
 
-#include "ContractListGrid.h"
-#include "app/session_context.h"
-#include "core/utility.h"
+#include "contracts/ContractListGrid.h"
+#include "register/session_context.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/Money.h"
+#include "register/DeptListItem.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -1,6 +1,6 @@
 #include "UEntry_DeptCode.h"
 
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"

@@ -1,8 +1,10 @@
 #include "UQuery_LoandDebt.h"
 
-#include "app/session_context.h"
-#include "core/utility.h"
-#include "entry/ContractListGrid.h"
+#include "register/session_context.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/Money.h"
+#include "register/DeptListItem.h"
+#include "contracts/ContractListGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"

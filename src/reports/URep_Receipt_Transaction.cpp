@@ -1,6 +1,6 @@
 #include "URep_Receipt_Transaction.h"
 
-#include "core/utility.h"
+#include "platform/text/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"

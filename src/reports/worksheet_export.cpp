@@ -1,6 +1,7 @@
 #include "worksheet_export.h"
 
-#include "core/utility.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/Money.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/WorkbookWriter.h"
 #include "platform/ui/Dialogs.h"

@@ -2,7 +2,7 @@
 // and boxes, the confirmation, the update of every row of the user, and the
 // end of the program after a change.
 #include "app/UChange_Password.h"
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"
 #include "support/AppTestMain.h"

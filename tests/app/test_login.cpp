@@ -3,7 +3,7 @@
 // the menu commands open.
 #include "app/UChange_Password.h"
 #include "app/UMain.h"
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "support/AppTestMain.h"
 #include "support/EndRecorder.h"
 #include "support/ScriptedDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The loan register window open as a child window on a fresh database, a
 // clerk of profit centre 01 logged in on 18/03/2567, every box scripted.
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "entry/UEntry_LoanDebtor.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"

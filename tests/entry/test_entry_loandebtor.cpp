@@ -2,7 +2,7 @@
 // with each filter alone and together, the contract list grid, and the
 // deletion of a contract with its children and its log row.
 #include "LoanRegisterFixture.h"
-#include "entry/ContractListGrid.h"
+#include "contracts/ContractListGrid.h"
 #include "support/AppTestMain.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // add, change and delete with their checks, messages and confirmations, the
 // empty-list cases, quotes and hostile text stored as typed, and two users
 // working on the same departments at once.
-#include "app/session_context.h"
+#include "register/session_context.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "reference/ReferenceTestSupport.h"

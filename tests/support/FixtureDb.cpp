@@ -1,6 +1,6 @@
 #include "FixtureDb.h"
 
-#include "core/schema.h"
+#include "register/schema.h"
 
 namespace ld::test {
 

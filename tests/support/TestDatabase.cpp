@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "core/schema.h"
+#include "register/schema.h"
 #include "platform/db/Query.h"
 
 namespace ld::test {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/text/ConversionError.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -17,16 +19,7 @@ private:
     QString message_;
 };
 
-// A typed value that cannot be read as the type asked for ("12a" as a number,
-// a blank date mask as a year). Raised by the field readers and the utilities.
-class ConversionError : public std::runtime_error {
-public:
-    explicit ConversionError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
+// Field readers raise the text layer's conversion error.
+using ld::ConversionError;
 
 } // namespace ld::db

@@ -1,6 +1,7 @@
 #include "MoneyEdit.h"
 
-#include "core/utility.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/Money.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"

@@ -1,7 +1,7 @@
 // The database layer as the windows use it: query objects on one connection,
 // complete results, field readers, errors, the transaction guard, the quoting
 // helper and the tables of a new database.
-#include "core/schema.h"
+#include "register/schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -250,7 +250,8 @@ private slots:
         QTest::newRow("quotes") << QStringLiteral("O'Brien ''x'' '");
         QTest::newRow("injection") << QStringLiteral("'; DROP TABLE TLD_Main_LoanDebtor; --");
         QTest::newRow("thai") << QStringLiteral("ค่าเดินทางไปราชการ เชียงใหม่ \"ด่วน\"");
-        QTest::newRow("long") << QString(5000, QChar(0x0E01)) + QStringLiteral("'") + QString(5000, QLatin1Char('x'));
+        // As long as the column takes (nvarchar(200)).
+        QTest::newRow("long") << QString(100, QChar(0x0E01)) + QStringLiteral("'") + QString(99, QLatin1Char('x'));
         QTest::newRow("plus and comment") << QStringLiteral("a+b -- c /* d */ @v N'e'");
     }
     void typedTextRoundTrips()

@@ -1,11 +1,13 @@
-#include "core/utility.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/Money.h"
+#include "register/DeptListItem.h"
 #include "platform/db/DbError.h"
 
 #include <QtTest>
 
 using namespace ld;
 
-class TestUtility : public QObject {
+class TestTextHelpers : public QObject {
     Q_OBJECT
 private slots:
     void thaiMonthName_data()
@@ -152,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUtility)
-#include "test_utility.moc"
+QTEST_GUILESS_MAIN(TestTextHelpers)
+#include "test_text_helpers.moc"

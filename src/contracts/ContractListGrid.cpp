@@ -1,6 +1,6 @@
 #include "ContractListGrid.h"
 
-#include "core/utility.h"
+#include "platform/text/Money.h"
 #include "platform/db/Query.h"
 #include "platform/db/ResultSet.h"
 #include "platform/ui/StringGrid.h"
