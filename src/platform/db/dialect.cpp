@@ -822,7 +822,7 @@ bool isUnsupportedFunction(const QString& upper)
         "STR",       "STUFF",     "REPLICATE", "SPACE",     "FORMAT",      "TRY_CAST",    "TRY_CONVERT",
         "TRY_PARSE", "PARSE",     "NEWID",     "GETUTCDATE", "SYSDATETIME", "SCOPE_IDENTITY", "ISNUMERIC",
         "ISDATE",    "CHOOSE",    "STRING_AGG", "STRING_SPLIT", "DATALENGTH", "DATEFROMPARTS", "OBJECT_ID",
-        "DB_NAME",   "SUSER_SNAME", "ROW_NUMBER", "RANK", "DENSE_RANK", "NTILE"};
+        "DB_NAME",   "SUSER_SNAME"};
     return names.contains(upper);
 }
 
