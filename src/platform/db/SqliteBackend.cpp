@@ -131,10 +131,23 @@ void SqliteBackend::exec(const char* sql)
     }
 }
 
+const dialect::ColumnTypes& SqliteBackend::columnTypes()
+{
+    Statement st;
+    if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &st.stmt, nullptr) != SQLITE_OK)
+        fail();
+    const int version = sqlite3_step(st.stmt) == SQLITE_ROW ? sqlite3_column_int(st.stmt, 0) : -1;
+    if (version != schemaVersion_) {
+        columns_ = declaredColumnTypes(db_);
+        schemaVersion_ = version;
+    }
+    return columns_;
+}
+
 ResultSet SqliteBackend::run(const QString& batch, bool wantRows)
 {
     refuseWhileWaiting();
-    const dialect::TranslatedBatch translated = dialect::translate(batch);
+    const dialect::TranslatedBatch translated = dialect::translate(batch, columnTypes());
     ResultSet result;
     bool haveRows = false;
     int affected = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Connection.h"
+#include "dialect.h"
 
 #include <QElapsedTimer>
 
@@ -31,8 +32,13 @@ private:
     bool waitForLock(int attempt);
     void endWait();
 
+    // The declared column types, read again when the schema changes.
+    const dialect::ColumnTypes& columnTypes();
+
     sqlite3* db_ = nullptr;
     QString path_;
+    dialect::ColumnTypes columns_;
+    int schemaVersion_ = -1;
     int depth_ = 0;
     BusyWaiter waiter_;
     bool waiting_ = false;
