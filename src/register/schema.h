@@ -22,9 +22,14 @@ QStringList embeddedTableStatements();
 // database, all in one transaction. Throws db::DbError.
 void createNewDatabase(db::Connection& connection);
 
-// Opens (and on first use creates) an embedded database file: a missing file
-// becomes a new database as createNewDatabase makes it.
+// Opens (and on first use creates) an embedded database file: a missing file,
+// or one left empty by a creation that never finished, becomes a new database
+// as createNewDatabase makes it, built beside and put in place complete.
 // Throws db::DbError when the file cannot be made or opened.
 void openOrCreateEmbedded(db::Connection& connection);
+
+// Refuses (db::DbError) a database that is not a register of the version
+// this program works with: no TLDR_Version table, or another version in it.
+void requireCurrentVersion(db::Connection& connection);
 
 } // namespace ld::schema

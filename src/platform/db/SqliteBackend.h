@@ -9,8 +9,14 @@ namespace ld::db {
 // server's dialect and pass through the dialect layer before SQLite sees them.
 class SqliteBackend : public Backend {
 public:
-    // Opens an existing file, or creates it when create is true.
-    SqliteBackend(const QString& path, bool create, Clock clock);
+    struct OpenMode {
+        bool create = false;        // make the file when it is missing
+        bool readOnly = false;      // reads only; a write is refused with a clear message
+        bool writeAheadLog = true;  // false: the rollback journal (network file systems)
+    };
+    // Opens an existing file, or creates it when mode.create is true.
+    // Throws DbError whose text says what is wrong with the file.
+    SqliteBackend(const QString& path, OpenMode mode, Clock clock);
     ~SqliteBackend() override;
 
     ResultSet run(const QString& batch, bool wantRows) override;
@@ -22,10 +28,13 @@ public:
 private:
     void exec(const char* sql);
     [[noreturn]] void fail(const QString& context = QString()) const;
+    // The database's message, put in the user's words where the file itself is the trouble.
+    QString worded(int code, const QString& message) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     int depth_ = 0;
+    bool readOnly_ = false;
 };
 
 } // namespace ld::db
