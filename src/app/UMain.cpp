@@ -57,6 +57,25 @@ const QStringList kThaiTitleFonts = {QStringLiteral("AngsanaUPC"), QStringLitera
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
+// Opens the database; an embedded file is made on first use.
+QList<schema::RuleBreak> connectDatabase(db::Connection& connection)
+{
+    const db::ConnectionSettings& s = connection.settings();
+    if (s.kind != db::ConnectionSettings::Kind::Embedded) {
+        connection.open();
+        return {};
+    }
+    // A file named on the command line in a folder that does not exist is
+    // more often a mistyped path than a wish for a new register.
+    const QString folder = QFileInfo(s.databasePath).absolutePath();
+    if (s.createIfMissing && s.askBeforeNewFolder && !QFileInfo::exists(folder)
+        && !ui::askYesNo(QStringLiteral("ไม่พบโฟลเดอร์ %1\rต้องการสร้างฐานข้อมูลใหม่ที่ %2 หรือไม่")
+                             .arg(QDir::toNativeSeparators(folder),
+                                  QDir::toNativeSeparators(QFileInfo(s.databasePath).absoluteFilePath()))))
+        throw db::DbError(db::fileMessage(db::openFailureCause(s.databasePath, 0), s.databasePath));
+    return schema::openOrCreateEmbedded(connection);
+}
+
 } // namespace
 
 // --- The local date format check ---------------------------------------------
@@ -427,24 +446,6 @@ void TfrmMain::failStartup()
     endProgram();
 }
 
-void TfrmMain::connectDatabase()
-{
-    const db::ConnectionSettings& s = DBConnec1->settings();
-    if (s.kind != db::ConnectionSettings::Kind::Embedded) {
-        DBConnec1->open();
-        return;
-    }
-    // A file named on the command line in a folder that does not exist is
-    // more often a mistyped path than a wish for a new register.
-    const QString folder = QFileInfo(s.databasePath).absolutePath();
-    if (s.createIfMissing && s.askBeforeNewFolder && !QFileInfo::exists(folder)
-        && !ui::askYesNo(QStringLiteral("ไม่พบโฟลเดอร์ %1\rต้องการสร้างฐานข้อมูลใหม่ที่ %2 หรือไม่")
-                             .arg(QDir::toNativeSeparators(folder),
-                                  QDir::toNativeSeparators(QFileInfo(s.databasePath).absoluteFilePath()))))
-        throw db::DbError(db::fileMessage(db::openFailureCause(s.databasePath, 0), s.databasePath));
-    schema::openOrCreateEmbedded(*DBConnec1);
-}
-
 void TfrmMain::startDailyBackup()
 {
     const db::ConnectionSettings& s = DBConnec1->settings();
@@ -471,10 +472,13 @@ void TfrmMain::startDailyBackup()
 
 void TfrmMain::runStartupSequence(const StartupOptions& options)
 {
-    // 1. Connect. A new embedded database is made on first use. The message
-    // says under its first line what is wrong and with which file.
+    // 1. Connect. A new embedded database is made on first use; a file of
+    // an earlier version gets the column rules, and the values it holds
+    // against them are shown once. A failure says under its first line what
+    // is wrong and with which file.
+    QList<schema::RuleBreak> ruleBreaks;
     try {
-        connectDatabase();
+        ruleBreaks = connectDatabase(*DBConnec1);
     } catch (const std::exception& e) {
         QString message = QStringLiteral("ไม่สามารถติดต่อฐานข้อมูลได้");
         if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
@@ -483,6 +487,8 @@ void TfrmMain::runStartupSequence(const StartupOptions& options)
         failStartup();
         return;
     }
+    if (!ruleBreaks.isEmpty())
+        ui::showMessage(schema::ruleBreakReport(ruleBreaks));
     statusPanel(3)->setText(DBConnec1->describe());
     startDailyBackup();
 

@@ -192,7 +192,6 @@ private:
     void readServerDateAndVersion(const QString& separator);
     void applyMenuRules(int section);
     void failStartup();
-    void connectDatabase();
     void startDailyBackup();
 
     QWidget* background_ = nullptr;
