@@ -4,9 +4,12 @@
 #include "UMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/WidgetBuilders.h"
 #include "register/session_context.h"
 
 #include <QGridLayout>
@@ -17,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace ld::app {
+
+using db::lit;
 
 namespace {
 // The boxes take at most 10 characters, whatever the note beside them says.
@@ -31,48 +36,32 @@ TfrmChange_Password::TfrmChange_Password(db::Connection& connection, QWidget* pa
     setObjectName(QStringLiteral("frmChange_Password"));
     setWindowTitle(QStringLiteral("เปลี่ยนรหัสผ่าน (Change Password)"));
 
-    Label5 = new QLabel(QStringLiteral("การเปลี่ยนแปลงรหัสผ่าน"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = ui::heading(this, "Label5", QStringLiteral("การเปลี่ยนแปลงรหัสผ่าน"), 1.6);
     Label5->setAlignment(Qt::AlignCenter);
-    QFont heading = Label5->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.6);
-    heading.setBold(true);
-    Label5->setFont(heading);
 
     auto box = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(kPasswordLength);
+        auto* e = ui::lineEdit(this, name, kPasswordLength);
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // shown as "*"
         e->setMinimumWidth(180);
         ui::installEnterAsTab(e);
         return e;
     };
-    auto* oldLabel = new QLabel(QStringLiteral("รหัสผ่านเดิม"), this);
-    oldLabel->setObjectName(QStringLiteral("Label1"));
     edtOld_Password = box("edtOld_Password");
-    auto* newLabel = new QLabel(QStringLiteral("รหัสผ่านใหม่"), this);
-    newLabel->setObjectName(QStringLiteral("Label2"));
+    auto* oldLabel = ui::label(this, "Label1", QStringLiteral("รหัสผ่านเดิม"), edtOld_Password);
     edtNew_Password = box("edtNew_Password");
-    Label6 = new QLabel(QStringLiteral("(อย่างน้อย 5 ตัว ไม่เกิน 20 ตัวอักษร)"), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    auto* newLabel = ui::label(this, "Label2", QStringLiteral("รหัสผ่านใหม่"), edtNew_Password);
+    Label6 = ui::label(this, "Label6", QStringLiteral("(อย่างน้อย 5 ตัว ไม่เกิน 20 ตัวอักษร)"));
     Label6->setStyleSheet(QStringLiteral("color: red;"));
-    auto* confLabel = new QLabel(QStringLiteral("ยืนยันรหัสผ่านใหม่"), this);
-    confLabel->setObjectName(QStringLiteral("Label3"));
     edtConf_Password = box("edtConf_Password");
-    oldLabel->setBuddy(edtOld_Password);
-    newLabel->setBuddy(edtNew_Password);
-    confLabel->setBuddy(edtConf_Password);
+    auto* confLabel = ui::label(this, "Label3", QStringLiteral("ยืนยันรหัสผ่านใหม่"), edtConf_Password);
 
-    btnSave_Data = new QPushButton(QStringLiteral("บันทึกข้อมูล"), this);
-    btnSave_Data->setObjectName(QStringLiteral("btnSave_Data"));
-    btnExit_Form = new QPushButton(QStringLiteral("กลับสู่เมนูหลัก"), this);
-    btnExit_Form->setObjectName(QStringLiteral("btnExit_Form"));
+    btnSave_Data = ui::button(this, "btnSave_Data", QStringLiteral("บันทึกข้อมูล"));
+    btnExit_Form = ui::button(this, "btnExit_Form", QStringLiteral("กลับสู่เมนูหลัก"));
     ui::installEnterAsTab(btnSave_Data);
     ui::installEnterAsTab(btnExit_Form);
-    connect(btnSave_Data, &QPushButton::clicked, this, &TfrmChange_Password::btnSave_DataClick);
-    connect(btnExit_Form, &QPushButton::clicked, this, &TfrmChange_Password::btnExit_FormClick);
+    ui::connectGuarded(btnSave_Data, &QPushButton::clicked, this, &TfrmChange_Password::btnSave_DataClick);
+    ui::connectGuarded(btnExit_Form, &QPushButton::clicked, this, &TfrmChange_Password::btnExit_FormClick);
 
     auto* attribution = new QLabel(kAttribution, this);
     attribution->setObjectName(QStringLiteral("Label4"));
@@ -139,8 +128,8 @@ void TfrmChange_Password::btnSave_DataClick()
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("SELECT *"));
     ADOQuery1->add(QStringLiteral("FROM TLDR_User"));
-    ADOQuery1->add(QStringLiteral("Where (Username = '") + db::sqlText(user) + QStringLiteral("')"));
-    ADOQuery1->add(QStringLiteral("And (Password ='") + db::sqlText(edtOld_Password->text()) + QStringLiteral("')"));
+    ADOQuery1->add("Where (Username = " + lit(user) + ")");
+    ADOQuery1->add("And (Password =" + lit(edtOld_Password->text()) + ")");
     ADOQuery1->open();
     if (ADOQuery1->recordCount() == 0) {
         ui::showMessage(QStringLiteral("รหัสผ่านเดิมไม่ถูกต้อง"));
@@ -171,8 +160,8 @@ void TfrmChange_Password::btnSave_DataClick()
     ADOQuery1->close();
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("Update TLDR_User"));
-    ADOQuery1->add(QStringLiteral("Set  Password ='") + db::sqlText(edtNew_Password->text()) + QStringLiteral("'"));
-    ADOQuery1->add(QStringLiteral("Where (username = '") + db::sqlText(user) + QStringLiteral("')"));
+    ADOQuery1->add("Set  Password =" + lit(edtNew_Password->text()));
+    ADOQuery1->add("Where (username = " + lit(user) + ")");
     ADOQuery1->execSQL();
     // The user's row may have gone while the question was open: then nothing
     // was changed, and the program must not say otherwise nor end.

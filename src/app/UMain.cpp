@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ErrorBox.h"
@@ -208,7 +209,7 @@ void TfrmMain::buildMenu()
         QAction* a = m->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         if (slot)
-            connect(a, &QAction::triggered, this, slot);
+            ui::connectGuarded(a, &QAction::triggered, this, slot);
         menuItems_.insert(QString::fromLatin1(name), a);
         return a;
     };
@@ -272,7 +273,7 @@ void TfrmMain::buildMenu()
 
     NExit = MainMenu1->addAction(QStringLiteral("ออกจากระบบ"));
     NExit->setObjectName(QStringLiteral("NExit"));
-    connect(NExit, &QAction::triggered, this, &TfrmMain::NExitClick);
+    ui::connectGuarded(NExit, &QAction::triggered, this, &TfrmMain::NExitClick);
     menuItems_.insert(QStringLiteral("NExit"), NExit);
 }
 
@@ -370,8 +371,8 @@ void TfrmMain::buildClientArea()
     setTabOrder(btnOK, btnCancel);
     for (QWidget* w : std::initializer_list<QWidget*>{edtName, edtPassword, btnOK, btnCancel})
         ui::installEnterAsTab(w);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmMain::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmMain::btnCancelClick);
+    ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TfrmMain::btnOKClick);
+    ui::connectGuarded(btnCancel, &QPushButton::clicked, this, &TfrmMain::btnCancelClick);
 
     Image1 = new QLabel(background_);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -597,9 +598,7 @@ void TfrmMain::btnOKClick()
     ADOQuery1->close();
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("Select * From TLDR_User"));
-    ADOQuery1->add(QStringLiteral("Where (UserName='") + db::sqlText(edtName->text()) + QStringLiteral("'")
-                   + QStringLiteral(") And (User_status=") + QStringLiteral("'") + QStringLiteral("Y")
-                   + QStringLiteral("'") + QStringLiteral(")"));
+    ADOQuery1->add("Where (UserName=" + db::lit(edtName->text()) + ") And (User_status=" + db::lit("Y") + ")");
     ADOQuery1->open();
     if (ADOQuery1->recordCount() == 0) {
         ui::showMessage(QStringLiteral("ไม่พบชื่อผู้ใช้งาน ในระบบ"));

@@ -1,8 +1,7 @@
 #include "ContractListGrid.h"
 
-#include "platform/text/Money.h"
 #include "platform/db/Query.h"
-#include "platform/db/ResultSet.h"
+#include "platform/text/Money.h"
 #include "platform/ui/StringGrid.h"
 
 namespace ld::entry {
@@ -21,12 +20,6 @@ int columnOf(const db::Query& q, const QString& name)
     if (column < 0)
         q.fieldByName(name); // throws the layer's "field not found"
     return column;
-}
-
-Money amount(const db::Query& q, int column)
-{
-    // A missing amount counts as 0 (NULL reads as 0).
-    return Money::fromDouble(q.field(column).asFloat());
 }
 
 } // namespace
@@ -111,36 +104,33 @@ QStringList fillContractListGrid(ui::StringGrid* grid, db::Query& q, const Contr
     const QChar apostrophe = QLatin1Char('\'');
 
     // Texts go from the result into the grid without a string of their own;
-    // a value read otherwise (a number) goes through `buffer`.
-    const db::ResultSet& result = q.result();
-    QString buffer;
+    // a number is written into `number`, a date with its apostrophe into
+    // `quotedText`, both reused from row to row.
+    QString number;
+    QString quotedText;
     profitCodes.reserve(q.recordCount());
     int n = 0;
     for (; !q.eof(); q.next()) {
         ++n;
         grid->setRowCount(n + 1);
-        const Money loan = amount(q, loanColumn);
-        const Money repaid = amount(q, repaidColumn);
-        const Money voucher = amount(q, voucherColumn);
+        // A missing amount counts as 0 (NULL reads as 0).
+        const Money loan = q.field(loanColumn).asMoney();
+        const Money repaid = q.field(repaidColumn).asMoney();
+        const Money voucher = q.field(voucherColumn).asMoney();
         grid->setCell(0, n, QString::number(n));
-        const int row = q.recNo() - 1;
         for (int c = 1; c < kContractListColumns; ++c) {
             const int field = fields[c];
             if (field < 0)
                 continue;
-            const db::ResultSet::Cell& cell = result.cell(row, field);
-            if (!quoted[c] && cell.type == db::ResultSet::Type::Text) {
-                grid->setCell(c, n, result.textOf(cell));
+            const QStringView text = q.field(field).asStringView(number);
+            if (!quoted[c]) {
+                grid->setCell(c, n, text);
                 continue;
             }
-            buffer.resize(0); // keeps its capacity
-            if (quoted[c])
-                buffer += apostrophe;
-            if (cell.type == db::ResultSet::Type::Text)
-                buffer += result.textOf(cell);
-            else
-                buffer += result.asString(row, field);
-            grid->setCell(c, n, QStringView(buffer));
+            quotedText.resize(0); // keeps its capacity
+            quotedText += apostrophe;
+            quotedText += text;
+            grid->setCell(c, n, QStringView(quotedText));
         }
         grid->setCell(12, n, loan.format());
         grid->setCell(13, n, repaid.format());

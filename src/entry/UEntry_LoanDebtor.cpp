@@ -1,19 +1,23 @@
 #include "UEntry_LoanDebtor.h"
 
+#include "ContractStatements.h"
 #include "contracts/ContractListGrid.h"
-#include "register/session_context.h"
-#include "platform/text/TextHelpers.h"
-#include "platform/text/Money.h"
-#include "register/DeptListItem.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/text/Money.h"
+#include "platform/text/TextHelpers.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WidgetBuilders.h"
+#include "register/DeptListItem.h"
+#include "register/session_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +25,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,59 +33,18 @@
 
 namespace ld::entry {
 
-namespace {
+using db::lit;
+using ui::button;
+using ui::checkBox;
+using ui::lineEdit;
+using ui::maskEdit;
+using ui::radioButton;
 
-const QString kDateMask = QStringLiteral("!99/99/0000;1;_");
-const QString kMonthMask = QStringLiteral("!99/0000;1;_");
-// The text of a date box, and of a contract-number box, nobody filled in.
-const QString kBlankDate = QStringLiteral("  /  /    ");
-const QString kBlankContract = QStringLiteral("  /    ");
+namespace {
 
 const QString kNotFound = QStringLiteral("ไม่พบข้อมูลที่ต้องการ");
 const QString kSaved = QStringLiteral("ทำการบันทึกข้อมูลเรียบร้อยแล้ว");
 const QString kDeleted = QStringLiteral("ทำการลบข้อมูลเรียบร้อยแล้ว");
-
-// A typed text placed between single quotes: stored exactly as typed.
-QString q(const QString& typed) { return db::sqlText(typed); }
-
-
-
-bool isEnterKey(const QKeyEvent* key)
-{
-    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-ui::MaskEdit* maskEdit(QWidget* parent, const char* name, const QString& mask)
-{
-    auto* e = new ui::MaskEdit(mask, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumWidth(120);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& caption, QWidget* buddy)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 } // namespace
 
@@ -118,13 +80,8 @@ void TfrmEntry_LoanDebtor::buildStartPanel()
 {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Label1 = new QLabel(QStringLiteral("การบันทึกข้อมูลเงินยืมทดลองจ่าย"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ui::heading(Panel1, "Label1", QStringLiteral("การบันทึกข้อมูลเงินยืมทดลองจ่าย"), 1.6);
     Label1->setAlignment(Qt::AlignCenter);
-    QFont heading = Label1->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.6);
-    heading.setBold(true);
-    Label1->setFont(heading);
 
     btnAdd_Data = button(Panel1, "btnAdd_Data", QStringLiteral("เพิ่มข้อมูล"));
     btnEdit_Data = button(Panel1, "btnEdit_Data", QStringLiteral("แก้ไขข้อมูล/ลบข้อมูล"));
@@ -133,9 +90,9 @@ void TfrmEntry_LoanDebtor::buildStartPanel()
         b->setMinimumWidth(220);
         ui::installEnterAsTab(b);
     }
-    connect(btnAdd_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnAdd_DataClick);
-    connect(btnEdit_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnEdit_DataClick);
-    connect(btnExit1, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnExit1Click);
+    ui::connectGuarded(btnAdd_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnAdd_DataClick);
+    ui::connectGuarded(btnEdit_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnEdit_DataClick);
+    ui::connectGuarded(btnExit1, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnExit1Click);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnAdd_Data);
@@ -160,27 +117,21 @@ void TfrmEntry_LoanDebtor::buildListPanel()
 
     GroupBox2 = new QGroupBox(QStringLiteral("ค้นหาข้อมูล"), Panel2);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    CheckBox1 = new QCheckBox(QStringLiteral("เลขที่ สัญญา"), GroupBox2);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    edtContract_id2 = maskEdit(GroupBox2, "edtContract_id2", kMonthMask);
+    CheckBox1 = checkBox(GroupBox2, "CheckBox1", QStringLiteral("เลขที่ สัญญา"));
+    edtContract_id2 = maskEdit(GroupBox2, "edtContract_id2", ui::kMonthMask);
     ui::installEnterAsTab(edtContract_id2);
-    CheckBox2 = new QCheckBox(QStringLiteral("วัตถุประสงค์"), GroupBox2);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2 = checkBox(GroupBox2, "CheckBox2", QStringLiteral("วัตถุประสงค์"));
     edtloan_object2 = lineEdit(GroupBox2, "edtloan_object2");
-    CheckBox3 = new QCheckBox(QStringLiteral("เลขที่รับ"), GroupBox2);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox3 = checkBox(GroupBox2, "CheckBox3", QStringLiteral("เลขที่รับ"));
     edtReceive_No2 = lineEdit(GroupBox2, "edtReceive_No2");
 
     GroupBox6 = new QGroupBox(QStringLiteral("วันที่บันทึกข้อมูล"), GroupBox2);
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
-    RadioButton1 = new QRadioButton(QStringLiteral("ทั้งหมด"), GroupBox6);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("วันที่"), GroupBox6);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    edtDate_entry2 = maskEdit(GroupBox6, "edtDate_entry2", kDateMask);
-    RadioButton3 = new QRadioButton(QStringLiteral("เดือนปี"), GroupBox6);
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    edtMonth_Year_entry2 = maskEdit(GroupBox6, "edtMonth_Year_entry2", kMonthMask);
+    RadioButton1 = radioButton(GroupBox6, "RadioButton1", QStringLiteral("ทั้งหมด"));
+    RadioButton2 = radioButton(GroupBox6, "RadioButton2", QStringLiteral("วันที่"));
+    edtDate_entry2 = maskEdit(GroupBox6, "edtDate_entry2", ui::kDateMask);
+    RadioButton3 = radioButton(GroupBox6, "RadioButton3", QStringLiteral("เดือนปี"));
+    edtMonth_Year_entry2 = maskEdit(GroupBox6, "edtMonth_Year_entry2", ui::kMonthMask);
     auto* g6 = new QGridLayout(GroupBox6);
     g6->addWidget(RadioButton1, 0, 0);
     g6->addWidget(RadioButton2, 1, 0);
@@ -190,8 +141,8 @@ void TfrmEntry_LoanDebtor::buildListPanel()
 
     btnShow_Data = button(GroupBox2, "btnShow_Data", QStringLiteral("แสดงข้อมูล"));
     btnExit2 = button(GroupBox2, "btnExit2", QStringLiteral("ออก"));
-    connect(btnShow_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnShow_DataClick);
-    connect(btnExit2, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnExit2Click);
+    ui::connectGuarded(btnShow_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnShow_DataClick);
+    ui::connectGuarded(btnExit2, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnExit2Click);
 
     auto* g2 = new QGridLayout(GroupBox2);
     g2->addWidget(CheckBox1, 0, 0);
@@ -216,8 +167,8 @@ void TfrmEntry_LoanDebtor::buildListPanel()
 
     btnEdit_data2 = button(Panel2, "btnEdit_data2", QStringLiteral("แก้ไขข้อมูล"));
     btnDelete_Data = button(Panel2, "btnDelete_Data", QStringLiteral("ลบข้อมูล"));
-    connect(btnEdit_data2, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnEdit_data2Click);
-    connect(btnDelete_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnDelete_DataClick);
+    ui::connectGuarded(btnEdit_data2, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnEdit_data2Click);
+    ui::connectGuarded(btnDelete_Data, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnDelete_DataClick);
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addWidget(btnEdit_data2);
     rowButtons->addWidget(btnDelete_Data);
@@ -237,14 +188,11 @@ void TfrmEntry_LoanDebtor::buildEntryPanel()
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
     QWidget* g = GroupBox4;
 
-    edtContract_id3 = maskEdit(g, "edtContract_id3", kMonthMask);
+    edtContract_id3 = maskEdit(g, "edtContract_id3", ui::kMonthMask);
     edtBook_No3 = lineEdit(g, "edtBook_No3", 30);
     edtReceive_No3 = lineEdit(g, "edtReceive_No3", 20);
-    cmbDept_Code3 = new QComboBox(g);
-    cmbDept_Code3->setObjectName(QStringLiteral("cmbDept_Code3"));
     // The department is chosen only through the Vendor ID; the box shows it.
-    cmbDept_Code3->setEditable(true);
-    cmbDept_Code3->setInsertPolicy(QComboBox::NoInsert);
+    cmbDept_Code3 = ui::editableCombo(g, "cmbDept_Code3");
     cmbDept_Code3->setEnabled(false);
     edtFact_code3 = lineEdit(g, "edtFact_code3");
     edtFact_code3->setEnabled(false);
@@ -252,17 +200,16 @@ void TfrmEntry_LoanDebtor::buildEntryPanel()
     edtFact_name3->setEnabled(false);
     edtVendor_ID3 = lineEdit(g, "edtVendor_ID3", 6);
     edtloan_emp_name3 = lineEdit(g, "edtloan_emp_name3", 90);
-    edtloan_date3 = maskEdit(g, "edtloan_date3", kDateMask);
-    edtOrganized_date3 = maskEdit(g, "edtOrganized_date3", kDateMask);
-    edtsuccess_date3 = maskEdit(g, "edtsuccess_date3", kDateMask);
+    edtloan_date3 = maskEdit(g, "edtloan_date3", ui::kDateMask);
+    edtOrganized_date3 = maskEdit(g, "edtOrganized_date3", ui::kDateMask);
+    edtsuccess_date3 = maskEdit(g, "edtsuccess_date3", ui::kDateMask);
     edtNoDate_loan3 = lineEdit(g, "edtNoDate_loan3");
     edtDebt_number3 = lineEdit(g, "edtDebt_number3");
     edtImportant_doc3 = lineEdit(g, "edtImportant_doc3", 22);
-    edtloan_money3 = lineEdit(g, "edtloan_money3");
-    edtloan_money3->setAlignment(Qt::AlignRight);
+    edtloan_money3 = ui::moneyEdit(g, "edtloan_money3");
     edtloan_object3 = lineEdit(g, "edtloan_object3", 200);
-    edtloan_due_date3 = maskEdit(g, "edtloan_due_date3", kDateMask);
-    edtloan_due_Extend_date3 = maskEdit(g, "edtloan_due_Extend_date3", kDateMask);
+    edtloan_due_date3 = maskEdit(g, "edtloan_due_date3", ui::kDateMask);
+    edtloan_due_Extend_date3 = maskEdit(g, "edtloan_due_Extend_date3", ui::kDateMask);
     edtExtend_time3 = lineEdit(g, "edtExtend_time3", 50);
     edtExtend_time23 = lineEdit(g, "edtExtend_time23", 50);
     edtExtend_time33 = lineEdit(g, "edtExtend_time33", 50);
@@ -271,11 +218,11 @@ void TfrmEntry_LoanDebtor::buildEntryPanel()
     btnExit3 = button(g, "btnExit3", QStringLiteral("ออก"));
     ui::installEnterAsTab(btnSave3);
     ui::installEnterAsTab(btnExit3);
-    connect(btnSave3, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnSave3Click);
-    connect(btnExit3, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnExit3Click);
+    ui::connectGuarded(btnSave3, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnSave3Click);
+    ui::connectGuarded(btnExit3, &QPushButton::clicked, this, &TfrmEntry_LoanDebtor::btnExit3Click);
 
     // Tab order as the form is filled in; Enter moves on as Tab except in the
-    // three boxes with an Enter rule of their own.
+    // three boxes with an Enter rule of their own (the amount box's is its own).
     QList<QWidget*> order{edtContract_id3, edtBook_No3, edtReceive_No3, cmbDept_Code3, edtFact_code3,
                           edtFact_name3, edtVendor_ID3, edtloan_emp_name3, edtloan_date3, edtOrganized_date3,
                           edtsuccess_date3, edtNoDate_loan3, edtDebt_number3, edtImportant_doc3, edtloan_money3,
@@ -283,17 +230,16 @@ void TfrmEntry_LoanDebtor::buildEntryPanel()
                           edtExtend_time23, edtExtend_time33, btnSave3, btnExit3};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
-    for (QWidget* w : order) {
-        if (w == edtVendor_ID3 || w == edtNoDate_loan3 || w == edtloan_money3)
-            w->installEventFilter(this);
-        else if (qobject_cast<QLineEdit*>(w))
+    for (QWidget* w : order)
+        if (qobject_cast<QLineEdit*>(w) && w != edtVendor_ID3 && w != edtNoDate_loan3 && w != edtloan_money3)
             ui::installEnterAsTab(w);
-    }
+    ui::onEnter(edtVendor_ID3, [this] { edtVendor_ID3KeyPress(u'\r'); });
+    ui::onEnter(edtNoDate_loan3, [this] { edtNoDate_loan3KeyPress(u'\r'); });
 
     // Two columns of label and box, in tab order down the left then the right.
     auto* grid = new QGridLayout(g);
     auto put = [&](int row, int col, const QString& caption, QWidget* box, const QString& unit = QString()) {
-        grid->addWidget(label(g, caption, box), row, col * 3);
+        grid->addWidget(ui::label(g, nullptr, caption, box), row, col * 3);
         if (unit.isEmpty()) {
             grid->addWidget(box, row, col * 3 + 1, 1, 2);
         } else {
@@ -387,17 +333,9 @@ void TfrmEntry_LoanDebtor::FormCreate()
 
 void TfrmEntry_LoanDebtor::fillDepartmentList()
 {
-    ADOQuery1->close();
-    ADOQuery1->clear();
-    ADOQuery1->add(QStringLiteral("Select * from TLDR_DeptCode"));
-    ADOQuery1->add(QStringLiteral("Where Dept_status='A'"));
-    ADOQuery1->add(QStringLiteral("And (vendor_id is not null"));
-    ADOQuery1->add(QStringLiteral("OR vendor_id <>'')"));
-    ADOQuery1->open();
+    const QStringList items = activeDepartmentItems(*ADOQuery1);
     cmbDept_Code3->clear();
-    for (; !ADOQuery1->eof(); ADOQuery1->next())
-        cmbDept_Code3->addItem(DeptListItem(ADOQuery1->fieldByName(QStringLiteral("Dept_Name")).asString(),
-                                        ADOQuery1->fieldByName(QStringLiteral("Dept_Code")).asString()));
+    cmbDept_Code3->addItems(items);
     cmbDept_Code3->setEditText(QString());
 }
 
@@ -433,24 +371,21 @@ void TfrmEntry_LoanDebtor::btnExit1Click() { ui::closeChildWindow(this); }
 
 void TfrmEntry_LoanDebtor::btnShow_DataClick()
 {
+    ContractSearch search;
+    if (CheckBox1->isChecked())
+        search.contract = edtContract_id2->text();
+    if (CheckBox2->isChecked())
+        search.object = edtloan_object2->text();
+    if (CheckBox3->isChecked())
+        search.receiveNo = edtReceive_No2->text();
+    if (RadioButton2->isChecked())
+        search.dateEntry = edtDate_entry2->text();
+    if (RadioButton3->isChecked())
+        search.monthEntry = edtMonth_Year_entry2->text();
     db::Query& s = *ADOQuery1;
     s.close();
     s.clear();
-    addContractListSelect(s);
-    s.add(QStringLiteral("FROM TLD_Main_LoanDebtor"));
-    s.add(QStringLiteral("WHERE Contract_id  is not null"));
-    if (CheckBox1->isChecked())
-        s.add(QStringLiteral("And Contract_id ='") + q(edtContract_id2->text()) + QStringLiteral("'"));
-    if (CheckBox2->isChecked())
-        s.add(QStringLiteral("And loan_object like '%") + q(edtloan_object2->text()) + QStringLiteral("%'"));
-    if (CheckBox3->isChecked())
-        s.add(QStringLiteral("And Receive_No like '%") + q(edtReceive_No2->text()) + QStringLiteral("%'"));
-    if (RadioButton2->isChecked())
-        s.add(QStringLiteral("And date_entry = '") + q(edtDate_entry2->text()) + QStringLiteral("'"));
-    if (RadioButton3->isChecked())
-        s.add(QStringLiteral("And SUBSTRING(date_entry,4,7) = '") + q(edtMonth_Year_entry2->text())
-              + QStringLiteral("'"));
-    s.add(QStringLiteral("ORDER BY Contract_id DESC"));
+    addContractSearch(s, search);
 
     // The list is emptied first, so a failed search never leaves rows whose
     // profit centres are no longer known.
@@ -512,46 +447,15 @@ void TfrmEntry_LoanDebtor::btnDelete_DataClick()
         // 3. The contract of this profit centre.
         a.close();
         a.clear();
-        a.add(QStringLiteral("Select * From TLD_Main_LoanDebtor"));
-        a.add(QStringLiteral("Where Profit_code = '") + q(p) + QStringLiteral("'"));
-        a.add(QStringLiteral("AND Contract_id = '") + q(c) + QStringLiteral("'"));
+        addContractBeforeDelete(a, p, c);
         a.open();
         if (a.eof())
             return Outcome::NoContract;
 
-        auto txt = [&a](const char* f) { return q(a.fieldByName(QString::fromLatin1(f)).asString()); };
-        // The two numbers are written from their read values; a missing one stays missing.
-        const db::Field days = a.fieldByName(QStringLiteral("NoDate_loan"));
-        const db::Field money = a.fieldByName(QStringLiteral("loan_money"));
-        const QString daysText = days.isNull() ? QStringLiteral("NULL") : QString::number(days.asInteger());
-        const QString moneyText =
-            money.isNull() ? QStringLiteral("NULL") : Money::fromDouble(money.asFloat()).plain();
-
         // 4. The log row.
         b.close();
         b.clear();
-        b.add(QStringLiteral("INSERT INTO TLDR_Delete_MainLoan_log"));
-        b.add(QStringLiteral("( Profit_code, Contract_id, date_entry"));
-        b.add(QStringLiteral(", Dept_Code, loan_date, success_date, NoDate_loan"));
-        b.add(QStringLiteral(", loan_object, loan_due_date, loan_emp_name"));
-        b.add(QStringLiteral(", loan_money, User_Entry"));
-        b.add(QStringLiteral(", User_Delete, Delete_Date,Delete_Time )"));
-        b.add(QStringLiteral("VALUES"));
-        b.add(QStringLiteral("('") + txt("Profit_code") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("Contract_id") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("date_entry") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("Dept_Code") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("loan_date") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("success_date") + QStringLiteral("'"));
-        b.add(QStringLiteral(",") + daysText);
-        b.add(QStringLiteral(",'") + txt("loan_object") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("loan_due_date") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + txt("loan_emp_name") + QStringLiteral("'"));
-        b.add(QStringLiteral(",") + moneyText);
-        b.add(QStringLiteral(",'") + txt("User_Entry") + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + q(session().UserName) + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + q(session().Today_BE) + QStringLiteral("'"));
-        b.add(QStringLiteral(",'") + q(deleteTime) + QStringLiteral("'") + QStringLiteral(")"));
+        addDeletionLog(b, a, session().UserName, session().Today_BE, deleteTime);
         b.execSQL();
 
         // 5. The contract, its repayments, its inspection records and their
@@ -560,9 +464,7 @@ void TfrmEntry_LoanDebtor::btnDelete_DataClick()
         for (const char* table : {"TLD_Main_LoanDebtor", "TLD_Received", "TLD_MainInspction", "TLD_Inspction_Detail"}) {
             a.close();
             a.clear();
-            a.add(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
-            a.add(QStringLiteral("Where Profit_code = '") + q(p) + QStringLiteral("'"));
-            a.add(QStringLiteral("AND Contract_id = '") + q(c) + QStringLiteral("'"));
+            addContractRowsDelete(a, QString::fromLatin1(table), p, c);
             a.execSQL();
             if (!contractGone)
                 contractGone = a.rowsAffected() > 0;
@@ -619,7 +521,7 @@ void TfrmEntry_LoanDebtor::btnEdit_data2Click()
     a.add(QStringLiteral("AND MA.Profit_code=Dep.Profit_code"));
     a.add(QStringLiteral("left join TLDR_Factcode as Fact on MA.Fact_code=Fact.Fact_code"));
     a.add(QStringLiteral("AND MA.Profit_code=Fact.Profit_code"));
-    a.add(QStringLiteral("where MA.Contract_id='") + q(c) + QStringLiteral("'"));
+    a.add("where MA.Contract_id=" + lit(c));
     a.open();
     // The number may exist under several profit centres: take the session's
     // own contract (the first name of a column is the contract's own).
@@ -646,7 +548,7 @@ void TfrmEntry_LoanDebtor::btnEdit_data2Click()
     edtloan_due_Extend_date3->setText(SQLDateToBEDate(f("loan_due_Extend_date")));
     edtNoDate_loan3->setText(f("NoDate_loan"));
     edtImportant_doc3->setText(f("Important_doc"));
-    edtloan_money3->setText(FormatMoney(a.fieldByName(QStringLiteral("loan_money")).asFloat()));
+    edtloan_money3->setText(a.fieldByName(QStringLiteral("loan_money")).asMoney().format());
     edtloan_object3->setText(f("loan_object"));
     edtBook_No3->setText(f("Book_No"));
     edtReceive_No3->setText(f("Receive_No"));
@@ -662,26 +564,6 @@ void TfrmEntry_LoanDebtor::btnEdit_data2Click()
     edtBook_No3->setFocus();
 }
 
-bool TfrmEntry_LoanDebtor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
-        const QChar enter(u'\r');
-        if (watched == edtVendor_ID3) {
-            edtVendor_ID3KeyPress(enter);
-            return true;
-        }
-        if (watched == edtNoDate_loan3) {
-            edtNoDate_loan3KeyPress(enter);
-            return true;
-        }
-        if (watched == edtloan_money3) {
-            edtloan_money3KeyPress(enter);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TfrmEntry_LoanDebtor::edtVendor_ID3KeyPress(QChar key)
 {
     if (key != u'\r')
@@ -691,8 +573,8 @@ void TfrmEntry_LoanDebtor::edtVendor_ID3KeyPress(QChar key)
     a.clear();
     a.add(QStringLiteral("Select * from TLDR_DeptCode as dep left join TLDR_Factcode  as fac"));
     a.add(QStringLiteral("On dep.Fact_code=fac.Fact_code And dep.Profit_code=fac.Profit_code"));
-    a.add(QStringLiteral("Where dep.Vendor_ID='") + q(edtVendor_ID3->text()) + QStringLiteral("'"));
-    a.add(QStringLiteral("And dep.Profit_code='") + q(session().Profit_code) + QStringLiteral("'"));
+    a.add("Where dep.Vendor_ID=" + lit(edtVendor_ID3->text()));
+    a.add("And dep.Profit_code=" + lit(session().Profit_code));
     a.open();
     if (a.recordCount() > 0) {
         a.first();
@@ -729,15 +611,6 @@ void TfrmEntry_LoanDebtor::edtNoDate_loan3KeyPress(QChar key)
     ui::moveFocusNext(edtNoDate_loan3);
 }
 
-void TfrmEntry_LoanDebtor::edtloan_money3KeyPress(QChar key)
-{
-    if (key != u'\r')
-        return;
-    // Throws on a text that is no number; the box then keeps what was typed.
-    edtloan_money3->setText(ui::formatMoneyText(edtloan_money3->text()));
-    ui::moveFocusNext(edtloan_money3);
-}
-
 void TfrmEntry_LoanDebtor::btnExit3Click() { setPanelShown(Panel3, false); }
 
 bool TfrmEntry_LoanDebtor::reportDuplicate(const QString& profit, const QString& contract)
@@ -745,114 +618,77 @@ bool TfrmEntry_LoanDebtor::reportDuplicate(const QString& profit, const QString&
     db::Query& a = *ADOQuery1;
     a.close();
     a.clear();
-    a.add(QStringLiteral("Select * From TLD_Main_LoanDebtor"));
-    a.add(QStringLiteral("Where (Profit_code='") + q(profit) + QStringLiteral("'") + QStringLiteral(") And (Contract_id=")
-          + QStringLiteral("'") + q(contract) + QStringLiteral("'") + QStringLiteral(")"));
+    addContractLookup(a, profit, contract);
     a.open();
     return a.recordCount() > 0;
 }
 
+void TfrmEntry_LoanDebtor::showDuplicate(const QString& contract)
+{
+    db::Query& a = *ADOQuery1;
+    ui::showMessage(QStringLiteral("เลขที่สัญญานี้มีในระบบแล้วไม่สามารถเพิ่มได้ :") + contract + QStringLiteral("\r")
+                    + QStringLiteral("ผู้ยืมเงิน :") + a.fieldByName(QStringLiteral("loan_emp_name")).asString()
+                    + QStringLiteral("\r") + QStringLiteral("วัตถุประสงค์ :")
+                    + a.fieldByName(QStringLiteral("loan_object")).asString());
+}
+
+ContractInput TfrmEntry_LoanDebtor::entryInput() const
+{
+    ContractInput in;
+    in.contract = edtContract_id3->text();
+    in.department = cmbDept_Code3->currentText();
+    in.facultyCode = edtFact_code3->text();
+    in.borrower = edtloan_emp_name3->text();
+    in.loanDate = edtloan_date3->text();
+    in.successDate = edtsuccess_date3->text();
+    in.dueDate = edtloan_due_date3->text();
+    in.extendedDueDate = edtloan_due_Extend_date3->text();
+    in.organizedDate = edtOrganized_date3->text();
+    in.days = edtNoDate_loan3->text();
+    in.amount = edtloan_money3->text();
+    in.importantDoc = edtImportant_doc3->text();
+    in.object = edtloan_object3->text();
+    in.bookNo = edtBook_No3->text();
+    in.receiveNo = edtReceive_No3->text();
+    in.debtNumber = edtDebt_number3->text();
+    in.extendTime1 = edtExtend_time3->text();
+    in.extendTime2 = edtExtend_time23->text();
+    in.extendTime3 = edtExtend_time33->text();
+    return in;
+}
+
 void TfrmEntry_LoanDebtor::btnSave3Click()
 {
-    const QString c = edtContract_id3->text();
+    // The boxes are read once; the checks, the confirmation and the write
+    // all work on this one reading.
+    const ContractInput input = entryInput();
     const QString p = session().Profit_code;
 
-    struct Check {
-        bool failed;
-        const char* message;
-    };
-    const Check checks[] = {
-        {c == kBlankContract, "กรุณาใส่เลขที่สัญญา ด้วย"},
-        {cmbDept_Code3->currentText().isEmpty(), "กรุณา เลือกหน่วยงาน ด้วย"},
-        {edtloan_date3->text() == kBlankDate, "กรุณาใส่วันที่ยืมด้วย"},
-        {edtsuccess_date3->text() == kBlankDate, "กรุณาใส่วันที่เสร็จสิ้นภารกิจ ด้วย"},
-        {edtloan_due_date3->text() == kBlankDate, "กรุณาใส่วันที่ครบกำหนด ด้วย"},
-        {edtloan_object3->text().isEmpty(), "กรุณาใส่วัตถุประสงค์ ด้วย"},
-    };
-    for (const Check& check : checks) {
-        if (check.failed) {
-            ui::showMessage(QString::fromUtf8(check.message));
-            return;
-        }
-    }
-    // An empty box counts as 0; a text that is no number ends the action here.
-    if (Money::parse(DeleteComma(edtloan_money3->text())) == Money{0}) {
-        ui::showMessage(QStringLiteral("กรุณาใส่จำนวนเงินที่ยืม ด้วย"));
+    // The seven checks; a text in the amount box that is no number ends the
+    // action here.
+    if (const QString missing = input.firstMissing(); !missing.isEmpty()) {
+        ui::showMessage(missing);
         return;
     }
-
-    if (EntryMode == 1) {
-        if (reportDuplicate(p, c)) {
-            db::Query& a = *ADOQuery1;
-            ui::showMessage(QStringLiteral("เลขที่สัญญานี้มีในระบบแล้วไม่สามารถเพิ่มได้ :") + c + QStringLiteral("\r")
-                            + QStringLiteral("ผู้ยืมเงิน :") + a.fieldByName(QStringLiteral("loan_emp_name")).asString()
-                            + QStringLiteral("\r") + QStringLiteral("วัตถุประสงค์ :")
-                            + a.fieldByName(QStringLiteral("loan_object")).asString());
-            return;
-        }
+    if (EntryMode == 1 && reportDuplicate(p, input.contract)) {
+        showDuplicate(input.contract);
+        return;
     }
     if (!ui::confirmOkCancel(QStringLiteral("ยืนยันการบันทึกข้อมูล ")))
         return;
-    if (EntryMode == 1)
-        insertContract();
-    else if (EntryMode == 2)
-        updateContract();
-}
-
-void TfrmEntry_LoanDebtor::insertContract()
-{
-    const QString c = edtContract_id3->text();
-    const QString p = session().Profit_code;
-    const QString d = DeptCodeOfItem(cmbDept_Code3->currentText());
+    if (EntryMode != 1 && EntryMode != 2)
+        return;
     // Dates, days and amount are read before anything is written; a date box
     // that holds no full date, or a number that is none, ends the action here.
-    const QString loanDate = BEDateToSQLDate(edtloan_date3->text());
-    const QString successDate = BEDateToSQLDate(edtsuccess_date3->text());
-    const QString dueDate = BEDateToSQLDate(edtloan_due_date3->text());
-    const QString extendDate = BEDateToSQLDate(edtloan_due_Extend_date3->text());
-    const QString days = QString::number(StrToInt(edtNoDate_loan3->text()));
-    const QString amount = Money::parse(DeleteComma(edtloan_money3->text())).plain();
+    const ContractRow row = contractRow(input, p);
+    if (EntryMode == 1)
+        insertContract(row);
+    else
+        updateContract(row);
+}
 
-    auto t = [](QLineEdit* e) { return q(e->text()); };
-    auto buildInsert = [&](db::Query& a) {
-        a.close();
-        a.clear();
-        a.add(QStringLiteral("INSERT INTO TLD_Main_LoanDebtor"));
-        a.add(QStringLiteral("(Profit_code, Contract_id, date_entry"));
-        a.add(QStringLiteral(",Fact_code, Dept_Code, loan_date"));
-        a.add(QStringLiteral(",success_date, NoDate_loan, Important_doc"));
-        a.add(QStringLiteral(", loan_object"));
-        a.add(QStringLiteral(", loan_due_date,loan_emp_name,loan_money"));
-        a.add(QStringLiteral(", User_Entry "));
-        a.add(QStringLiteral(", loan_deega_money, loan_deega_date, song_chai_money"));
-        a.add(QStringLiteral(", Book_No, Receive_No"));
-        a.add(QStringLiteral(", Organized_date, Debt_number, Extend_time "));
-        a.add(QStringLiteral(", Extend_time2, Extend_time3 "));
-        a.add(QStringLiteral(", loan_due_Extend_date)"));
-        a.add(QStringLiteral("VALUES"));
-        a.add(QStringLiteral("('") + q(p) + QStringLiteral("'") + QStringLiteral(",") + QStringLiteral("'") + q(c)
-              + QStringLiteral("'") + QStringLiteral(",") + QStringLiteral("'") + q(session().Today_BE)
-              + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + t(edtFact_code3) + QStringLiteral("'") + QStringLiteral(",") + QStringLiteral("'")
-              + q(d) + QStringLiteral("'") + QStringLiteral(",") + QStringLiteral("'") + q(loanDate)
-              + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + q(successDate) + QStringLiteral("'") + QStringLiteral(",") + days
-              + QStringLiteral(",") + QStringLiteral("'") + t(edtImportant_doc3) + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + t(edtloan_object3) + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + q(dueDate) + QStringLiteral("'") + QStringLiteral(",") + QStringLiteral("'")
-              + t(edtloan_emp_name3) + QStringLiteral("'") + QStringLiteral(",") + amount);
-        a.add(QStringLiteral(",'") + q(session().UserName) + QStringLiteral("'"));
-        a.add(QStringLiteral(",0,'',0"));
-        a.add(QStringLiteral(",'") + t(edtBook_No3) + QStringLiteral("'") + QStringLiteral(",") + QStringLiteral("'")
-              + t(edtReceive_No3) + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + q(edtOrganized_date3->text()) + QStringLiteral("'") + QStringLiteral(",")
-              + QStringLiteral("'") + t(edtDebt_number3) + QStringLiteral("'") + QStringLiteral(",")
-              + QStringLiteral("'") + t(edtExtend_time3) + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + t(edtExtend_time23) + QStringLiteral("'") + QStringLiteral(",")
-              + QStringLiteral("'") + t(edtExtend_time33) + QStringLiteral("'"));
-        a.add(QStringLiteral(",'") + q(extendDate) + QStringLiteral("'") + QStringLiteral(")"));
-    };
-
+void TfrmEntry_LoanDebtor::insertContract(const ContractRow& row)
+{
     // Another workstation may have added the same number while the
     // confirmation was open: the check is made again inside the transaction
     // that inserts, so the second of two users gets the duplicate message
@@ -861,12 +697,15 @@ void TfrmEntry_LoanDebtor::insertContract()
     Outcome outcome = Outcome::NothingWritten;
     try {
         db::Transaction tx(connection_);
-        if (reportDuplicate(p, c)) {
+        if (reportDuplicate(row.profit, row.contract)) {
             outcome = Outcome::Duplicate;
         } else {
-            buildInsert(*ADOQuery2);
-            ADOQuery2->execSQL();
-            if (ADOQuery2->rowsAffected() > 0) {
+            db::Query& a = *ADOQuery2;
+            a.close();
+            a.clear();
+            addContractInsert(a, row, session().Today_BE, session().UserName);
+            a.execSQL();
+            if (a.rowsAffected() > 0) {
                 tx.commit();
                 outcome = Outcome::Inserted;
             }
@@ -874,18 +713,14 @@ void TfrmEntry_LoanDebtor::insertContract()
     } catch (const db::DbError&) {
         // A server that lets two checks pass together refuses the second
         // insert by the contract's key: tell it as the duplicate it is.
-        if (!reportDuplicate(p, c))
+        if (!reportDuplicate(row.profit, row.contract))
             throw;
         outcome = Outcome::Duplicate;
     }
 
     switch (outcome) {
     case Outcome::Duplicate:
-        ui::showMessage(QStringLiteral("เลขที่สัญญานี้มีในระบบแล้วไม่สามารถเพิ่มได้ :") + c + QStringLiteral("\r")
-                        + QStringLiteral("ผู้ยืมเงิน :")
-                        + ADOQuery1->fieldByName(QStringLiteral("loan_emp_name")).asString() + QStringLiteral("\r")
-                        + QStringLiteral("วัตถุประสงค์ :")
-                        + ADOQuery1->fieldByName(QStringLiteral("loan_object")).asString());
+        showDuplicate(row.contract);
         return;
     case Outcome::NothingWritten:
         ui::showError(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้ ไม่มีข้อมูลถูกบันทึก"));
@@ -897,48 +732,17 @@ void TfrmEntry_LoanDebtor::insertContract()
     setPanelShown(Panel3, false);
 }
 
-void TfrmEntry_LoanDebtor::updateContract()
+void TfrmEntry_LoanDebtor::updateContract(const ContractRow& row)
 {
-    const QString c = edtContract_id3->text();
-    const QString p = session().Profit_code;
-    const QString d = DeptCodeOfItem(cmbDept_Code3->currentText());
-    const QString loanDate = BEDateToSQLDate(edtloan_date3->text());
-    const QString successDate = BEDateToSQLDate(edtsuccess_date3->text());
-    const QString dueDate = BEDateToSQLDate(edtloan_due_date3->text());
-    const QString extendDate = BEDateToSQLDate(edtloan_due_Extend_date3->text());
-    const QString days = QString::number(StrToInt(edtNoDate_loan3->text()));
-    const QString amount = Money::parse(DeleteComma(edtloan_money3->text())).plain();
-    auto t = [](QLineEdit* e) { return q(e->text()); };
-
     db::Query& a = *ADOQuery2;
     a.close();
     a.clear();
-    a.add(QStringLiteral("UPDATE TLD_Main_LoanDebtor"));
-    a.add(QStringLiteral("SET Fact_code  ='") + t(edtFact_code3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Dept_Code = '") + q(d) + QStringLiteral("'"));
-    a.add(QStringLiteral(", loan_date ='") + q(loanDate) + QStringLiteral("'"));
-    a.add(QStringLiteral(", success_date ='") + q(successDate) + QStringLiteral("'"));
-    a.add(QStringLiteral(", NoDate_loan =") + days);
-    a.add(QStringLiteral(", Important_doc ='") + t(edtImportant_doc3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", loan_object ='") + t(edtloan_object3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", loan_due_date ='") + q(dueDate) + QStringLiteral("'"));
-    a.add(QStringLiteral(", loan_emp_name ='") + t(edtloan_emp_name3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", loan_money =") + amount);
-    a.add(QStringLiteral(", Book_No ='") + t(edtBook_No3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Receive_No ='") + t(edtReceive_No3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Organized_date ='") + q(edtOrganized_date3->text()) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Debt_number ='") + t(edtDebt_number3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Extend_time ='") + t(edtExtend_time3) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Extend_time2='") + t(edtExtend_time23) + QStringLiteral("'"));
-    a.add(QStringLiteral(", Extend_time3='") + t(edtExtend_time33) + QStringLiteral("'"));
-    a.add(QStringLiteral(", loan_due_Extend_date='") + q(extendDate) + QStringLiteral("'"));
-    a.add(QStringLiteral("Where (Profit_code='") + q(p) + QStringLiteral("'") + QStringLiteral(")"));
-    a.add(QStringLiteral("And (Contract_id='") + q(c) + QStringLiteral("'") + QStringLiteral(")"));
+    addContractUpdate(a, row);
 
     ui::showMessage(a.text());
     a.execSQL();
     if (a.rowsAffected() == 0) {
-        ui::showError(QStringLiteral("ไม่พบเลขที่สัญญา : ") + c
+        ui::showError(QStringLiteral("ไม่พบเลขที่สัญญา : ") + row.contract
                       + QStringLiteral(" ของหน่วยงานนี้ในฐานข้อมูล ไม่ได้บันทึกข้อมูล"));
         return;
     }

@@ -28,6 +28,9 @@ class StringGrid;
 
 namespace ld::entry {
 
+struct ContractInput;
+struct ContractRow;
+
 class TfrmEntry_LoanDebtor : public QWidget {
     Q_OBJECT
 public:
@@ -114,14 +117,11 @@ public slots:
     void btnDelete_DataClick();
     void btnExit2Click();
     // entry panel; the key handlers act on Enter ('\r') and ignore other keys
+    // (the amount box formats its amount itself)
     void edtVendor_ID3KeyPress(QChar key);
     void edtNoDate_loan3KeyPress(QChar key);
-    void edtloan_money3KeyPress(QChar key);
     void btnSave3Click();
     void btnExit3Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildStartPanel();
@@ -135,8 +135,12 @@ private:
     // Runs the duplicate check of a new contract on ADOQuery1; true (and the
     // existing contract's borrower and purpose shown) when the number is taken.
     bool reportDuplicate(const QString& profit, const QString& contract);
-    void insertContract();
-    void updateContract();
+    // The duplicate message, from the contract reportDuplicate found.
+    void showDuplicate(const QString& contract);
+    // The entry panel's boxes as typed.
+    ContractInput entryInput() const;
+    void insertContract(const ContractRow& row);
+    void updateContract(const ContractRow& row);
 
     db::Connection& connection_;
     QStringList listedProfit_;

@@ -1,12 +1,16 @@
 #include "UEntry_DeptCode.h"
 
-#include "register/session_context.h"
+#include "ReferenceDelete.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WidgetBuilders.h"
+#include "register/session_context.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,6 +22,9 @@
 #include <QVBoxLayout>
 
 namespace ld::reference {
+
+using db::lit;
+using ui::button;
 
 namespace {
 
@@ -42,9 +49,9 @@ constexpr int kCodeLength = 6;
 constexpr int kNameLength = 100;
 constexpr int kVendorLength = 6;
 
-QString q(const QString& value) { return db::sqlText(value); }
+const ReferenceTable kDepartments{QStringLiteral("TLDR_DeptCode"), QStringLiteral("Dept_Code")};
 
-QString profit() { return db::sqlText(session().Profit_code); }
+QString profit() { return lit(session().Profit_code); }
 
 // Puts `text` in an editable combo box: the list entry of that text when
 // there is one, and in any case exactly that text in its edit line.
@@ -65,7 +72,7 @@ void addDepartmentSelect(db::Query& query)
         "SELECT TLDR_DeptCode.*,TLDR_Factcode.Fact_name From TLDR_DeptCode LEFT JOIN TLDR_Factcode"));
     query.add(QStringLiteral("ON TLDR_DeptCode.Fact_code=TLDR_Factcode.Fact_code"));
     query.add(QStringLiteral("AND TLDR_DeptCode.Profit_code=TLDR_Factcode.Profit_code"));
-    query.add(QStringLiteral("WHERE TLDR_DeptCode.Profit_code='") + profit() + QStringLiteral("'"));
+    query.add("WHERE TLDR_DeptCode.Profit_code=" + profit());
 }
 
 } // namespace
@@ -76,29 +83,19 @@ TfrmEntry_DeptCode::TfrmEntry_DeptCode(db::Connection& connection, QWidget* pare
     setObjectName(QStringLiteral("frmEntry_DeptCode"));
     setWindowTitle(QStringLiteral("ข้อมูลหน่วยงานแผนก/กอง/งาน"));
 
-    Label1 = new QLabel(QStringLiteral("ข้อมูลหน่วยงานแผนก/กอง/งาน"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ui::heading(this, "Label1", QStringLiteral("ข้อมูลหน่วยงานแผนก/กอง/งาน"), 1.6);
     Label1->setAlignment(Qt::AlignCenter);
-    QFont heading = Label1->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.6);
-    heading.setBold(true);
-    Label1->setFont(heading);
 
     StringGrid1 = new ui::StringGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setMinimumWidth(760);
 
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnAdd_Data1 = button("btnAdd_Data1", QStringLiteral("เพิ่มข้อมูล"));
-    btnEdit_Data1 = button("btnEdit_Data1", QStringLiteral("แก้ไขข้อมูล"));
-    btnDelete_Data = button("btnDelete_Data", QStringLiteral("ลบข้อมูล"));
-    Button3 = button("Button3", QStringLiteral("ออก"));
+    btnAdd_Data1 = button(this, "btnAdd_Data1", QStringLiteral("เพิ่มข้อมูล"));
+    btnEdit_Data1 = button(this, "btnEdit_Data1", QStringLiteral("แก้ไขข้อมูล"));
+    btnDelete_Data = button(this, "btnDelete_Data", QStringLiteral("ลบข้อมูล"));
+    Button3 = button(this, "Button3", QStringLiteral("ออก"));
     // Refills the list; the window presses it itself, the user never sees it.
-    btnShow_StringGrid1 = button("btnShow_StringGrid1", QString());
+    btnShow_StringGrid1 = button(this, "btnShow_StringGrid1", QString());
     btnShow_StringGrid1->hide();
 
     // The entry panel.
@@ -106,51 +103,24 @@ TfrmEntry_DeptCode::TfrmEntry_DeptCode(db::Connection& connection, QWidget* pare
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
     Panel2->setFrameShadow(QFrame::Raised);
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, Panel2);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto edit = [this](const char* name, int maxLength) {
-        auto* e = new QLineEdit(Panel2);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxLength);
-        return e;
-    };
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(Panel2);
-        c->setObjectName(QString::fromLatin1(name));
-        // The user may type into the box; what is typed is read, never added
-        // to the list.
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setMinimumWidth(320);
-        return c;
-    };
-    Label2 = label("Label2", QStringLiteral("รหัสหน่วยงานแผนก/กอง/งาน"));
-    edtDept_Code2 = edit("edtDept_Code2", kCodeLength);
+    edtDept_Code2 = ui::lineEdit(Panel2, "edtDept_Code2", kCodeLength);
     edtDept_Code2->setFixedWidth(100);
-    Label3 = label("Label3", QStringLiteral("ชื่อหน่วยงานแผนก/กอง/งาน"));
-    edtDept_Name2 = edit("edtDept_Name2", kNameLength);
+    Label2 = ui::label(Panel2, "Label2", QStringLiteral("รหัสหน่วยงานแผนก/กอง/งาน"), edtDept_Code2);
+    edtDept_Name2 = ui::lineEdit(Panel2, "edtDept_Name2", kNameLength);
     edtDept_Name2->setMinimumWidth(420);
     edtDept_Name2->setMaximumWidth(640);
-    Label4 = label("Label4", QStringLiteral("คณะ"));
-    cmbFact_code2 = combo("cmbFact_code2");
-    Label5 = label("Label5", QStringLiteral("สถานะ"));
-    cmbDept_status2 = combo("cmbDept_status2");
+    Label3 = ui::label(Panel2, "Label3", QStringLiteral("ชื่อหน่วยงานแผนก/กอง/งาน"), edtDept_Name2);
+    cmbFact_code2 = ui::editableCombo(Panel2, "cmbFact_code2");
+    cmbFact_code2->setMinimumWidth(320);
+    Label4 = ui::label(Panel2, "Label4", QStringLiteral("คณะ"), cmbFact_code2);
+    cmbDept_status2 = ui::editableCombo(Panel2, "cmbDept_status2");
     cmbDept_status2->setMinimumWidth(160);
-    Label6 = label("Label6", QStringLiteral("Vendor ID"));
-    edtVendor_ID2 = edit("edtVendor_ID2", kVendorLength);
+    Label5 = ui::label(Panel2, "Label5", QStringLiteral("สถานะ"), cmbDept_status2);
+    edtVendor_ID2 = ui::lineEdit(Panel2, "edtVendor_ID2", kVendorLength);
     edtVendor_ID2->setFixedWidth(100);
-    Label2->setBuddy(edtDept_Code2);
-    Label3->setBuddy(edtDept_Name2);
-    Label4->setBuddy(cmbFact_code2);
-    Label5->setBuddy(cmbDept_status2);
-    Label6->setBuddy(edtVendor_ID2);
-    btnSave_data2 = new QPushButton(QStringLiteral("บันทึกข้อมูล"), Panel2);
-    btnSave_data2->setObjectName(QStringLiteral("btnSave_data2"));
-    btnExit2 = new QPushButton(QStringLiteral("ออก"), Panel2);
-    btnExit2->setObjectName(QStringLiteral("btnExit2"));
+    Label6 = ui::label(Panel2, "Label6", QStringLiteral("Vendor ID"), edtVendor_ID2);
+    btnSave_data2 = button(Panel2, "btnSave_data2", QStringLiteral("บันทึกข้อมูล"));
+    btnExit2 = button(Panel2, "btnExit2", QStringLiteral("ออก"));
 
     // Enter walks code, name, faculty and status; the vendor box keeps
     // Enter to itself. Enter on a panel button presses it.
@@ -212,13 +182,13 @@ TfrmEntry_DeptCode::TfrmEntry_DeptCode(db::Connection& connection, QWidget* pare
     setTabOrder(edtVendor_ID2, btnSave_data2);
     setTabOrder(btnSave_data2, btnExit2);
 
-    connect(btnShow_StringGrid1, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnShow_StringGrid1Click);
-    connect(btnAdd_Data1, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnAdd_Data1Click);
-    connect(btnEdit_Data1, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnEdit_Data1Click);
-    connect(btnDelete_Data, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnDelete_DataClick);
-    connect(Button3, &QPushButton::clicked, this, &TfrmEntry_DeptCode::Button3Click);
-    connect(btnSave_data2, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnSave_data2Click);
-    connect(btnExit2, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnExit2Click);
+    ui::connectGuarded(btnShow_StringGrid1, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnShow_StringGrid1Click);
+    ui::connectGuarded(btnAdd_Data1, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnAdd_Data1Click);
+    ui::connectGuarded(btnEdit_Data1, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnEdit_Data1Click);
+    ui::connectGuarded(btnDelete_Data, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnDelete_DataClick);
+    ui::connectGuarded(Button3, &QPushButton::clicked, this, &TfrmEntry_DeptCode::Button3Click);
+    ui::connectGuarded(btnSave_data2, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnSave_data2Click);
+    ui::connectGuarded(btnExit2, &QPushButton::clicked, this, &TfrmEntry_DeptCode::btnExit2Click);
 
     FormCreate();
 }
@@ -238,7 +208,7 @@ void TfrmEntry_DeptCode::FormCreate()
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("SELECT *"));
     ADOQuery1->add(QStringLiteral("FROM TLDR_Factcode"));
-    ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
+    ADOQuery1->add("WHERE Profit_code=" + profit());
     ADOQuery1->add(QStringLiteral("ORDER BY Fact_code"));
     ADOQuery1->open();
     cmbFact_code2->clear();
@@ -321,7 +291,7 @@ void TfrmEntry_DeptCode::btnEdit_Data1Click()
     ADOQuery1->close();
     ADOQuery1->clear();
     addDepartmentSelect(*ADOQuery1);
-    ADOQuery1->add(QStringLiteral("AND TLDR_DeptCode.Dept_Code='") + q(code) + QStringLiteral("'"));
+    ADOQuery1->add("AND TLDR_DeptCode.Dept_Code=" + lit(code));
     ADOQuery1->open();
 
     QString status;
@@ -391,12 +361,12 @@ void TfrmEntry_DeptCode::btnSave_data2Click()
         ADOQuery1->clear();
         ADOQuery1->add(QStringLiteral("UPDATE TLDR_DeptCode"));
         ADOQuery1->add(QStringLiteral("SET"));
-        ADOQuery1->add(QStringLiteral("Fact_code ='") + q(faculty) + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral(",Dept_Name ='") + q(name) + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral(",Dept_status ='") + q(status) + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral(",Vendor_ID='") + q(vendor) + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral("WHERE Profit_code ='") + profit() + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral("AND Dept_Code = '") + q(code) + QStringLiteral("'"));
+        ADOQuery1->add("Fact_code =" + lit(faculty));
+        ADOQuery1->add(",Dept_Name =" + lit(name));
+        ADOQuery1->add(",Dept_status =" + lit(status));
+        ADOQuery1->add(",Vendor_ID=" + lit(vendor));
+        ADOQuery1->add("WHERE Profit_code =" + profit());
+        ADOQuery1->add("AND Dept_Code = " + lit(code));
         ADOQuery1->execSQL();
         if (ADOQuery1->rowsAffected() == 0) {
             reportVanished();
@@ -410,54 +380,22 @@ void TfrmEntry_DeptCode::btnSave_data2Click()
     Panel2->hide();
 }
 
+// A department named by a loan of this profit centre stays.
 void TfrmEntry_DeptCode::btnDelete_DataClick()
 {
     const QString code = StringGrid1->cell(1, StringGrid1->row());
-
-    // 1.
-    if (code.isEmpty()) {
-        ui::showMessage(kNothingToDelete);
-        return;
-    }
-    // 2. A department named by a loan of this profit centre stays.
-    if (usedByLoans(code)) {
-        ui::showMessage(kUsedByLoans);
-        return;
-    }
-    // 3.
-    if (!ui::confirmOkCancel(kConfirmDelete))
-        return;
-
-    // 4. Looked at again together with the delete: a loan may have been
-    // recorded for the department while the question was open.
-    bool used = false;
-    int deleted = 0;
-    {
-        db::Transaction transaction(connection_);
-        used = usedByLoans(code);
-        if (!used) {
-            ADOQuery1->close();
-            ADOQuery1->clear();
-            ADOQuery1->add(QStringLiteral("DELETE FROM TLDR_DeptCode"));
-            ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
-            ADOQuery1->add(QStringLiteral("AND Dept_Code='") + q(code) + QStringLiteral("'"));
-            ADOQuery1->execSQL();
-            deleted = ADOQuery1->rowsAffected();
-            transaction.commit();
-        }
-    }
-    if (used) {
-        ui::showMessage(kUsedByLoans);
-        return;
-    }
-    if (deleted == 0) {
+    switch (deleteReferenceRow(connection_, *ADOQuery1, kDepartments, code,
+                               {kNothingToDelete, kUsedByLoans, kConfirmDelete})) {
+    case DeleteOutcome::Deleted:
+        ui::showMessage(kDeleted);
+        btnShow_StringGrid1Click();
+        break;
+    case DeleteOutcome::Vanished:
         reportVanished();
-        return;
+        break;
+    case DeleteOutcome::Kept:
+        break;
     }
-
-    // 5.
-    ui::showMessage(kDeleted);
-    btnShow_StringGrid1Click();
 }
 
 void TfrmEntry_DeptCode::btnExit2Click() { Panel2->hide(); }
@@ -469,8 +407,8 @@ std::optional<QString> TfrmEntry_DeptCode::existingDepartment(const QString& cod
     ADOQuery1->close();
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("Select * From TLDR_DeptCode"));
-    ADOQuery1->add(QStringLiteral("Where Profit_code='") + profit() + QStringLiteral("'"));
-    ADOQuery1->add(QStringLiteral("And Dept_Code='") + q(code) + QStringLiteral("'"));
+    ADOQuery1->add("Where Profit_code=" + profit());
+    ADOQuery1->add("And Dept_Code=" + lit(code));
     ADOQuery1->open();
     if (ADOQuery1->recordCount() == 0)
         return std::nullopt;
@@ -483,19 +421,8 @@ bool TfrmEntry_DeptCode::facultyExists(const QString& faculty)
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("SELECT *"));
     ADOQuery1->add(QStringLiteral("FROM TLDR_Factcode"));
-    ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
-    ADOQuery1->add(QStringLiteral("AND Fact_code='") + q(faculty) + QStringLiteral("'"));
-    ADOQuery1->open();
-    return ADOQuery1->recordCount() > 0;
-}
-
-bool TfrmEntry_DeptCode::usedByLoans(const QString& code)
-{
-    ADOQuery1->close();
-    ADOQuery1->clear();
-    ADOQuery1->add(QStringLiteral("Select * FROM TLD_Main_LoanDebtor"));
-    ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
-    ADOQuery1->add(QStringLiteral("AND Dept_Code='") + q(code) + QStringLiteral("'"));
+    ADOQuery1->add("WHERE Profit_code=" + profit());
+    ADOQuery1->add("AND Fact_code=" + lit(faculty));
     ADOQuery1->open();
     return ADOQuery1->recordCount() > 0;
 }
@@ -519,10 +446,8 @@ bool TfrmEntry_DeptCode::insertDepartment(const QString& code, const QString& fa
             ADOQuery1->add(QStringLiteral("( Profit_code, Dept_Code, Fact_code"));
             ADOQuery1->add(QStringLiteral(", Dept_Name, Dept_status,Vendor_ID)"));
             ADOQuery1->add(QStringLiteral("VALUES"));
-            ADOQuery1->add(QStringLiteral("('") + profit() + QStringLiteral("','") + q(code) + QStringLiteral("','")
-                           + q(faculty) + QStringLiteral("'"));
-            ADOQuery1->add(QStringLiteral(",'") + q(name) + QStringLiteral("','") + q(status) + QStringLiteral("','")
-                           + q(vendor) + QStringLiteral("')"));
+            ADOQuery1->add("(" + profit() + "," + lit(code) + "," + lit(faculty));
+            ADOQuery1->add("," + lit(name) + "," + lit(status) + "," + lit(vendor) + ")");
             ADOQuery1->execSQL();
             transaction.commit();
         }

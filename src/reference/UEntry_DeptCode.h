@@ -78,7 +78,6 @@ private:
     // The name of the department `code` of this profit centre, when there is one.
     std::optional<QString> existingDepartment(const QString& code);
     bool facultyExists(const QString& faculty);
-    bool usedByLoans(const QString& code);
     // Adds the department unless the code has been taken meanwhile; then
     // tells the user and returns false.
     bool insertDepartment(const QString& code, const QString& faculty, const QString& name,

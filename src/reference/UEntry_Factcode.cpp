@@ -1,12 +1,16 @@
 #include "UEntry_Factcode.h"
 
-#include "register/session_context.h"
+#include "ReferenceDelete.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WidgetBuilders.h"
+#include "register/session_context.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +21,9 @@
 #include <QVBoxLayout>
 
 namespace ld::reference {
+
+using db::lit;
+using ui::button;
 
 namespace {
 
@@ -34,11 +41,9 @@ const QString kVanished = QStringLiteral("ไม่พบข้อมูลท�
 constexpr int kCodeLength = 2;
 constexpr int kNameLength = 100;
 
-// Quoted text of the statements: a typed or stored value between single
-// quotes, its own quotes doubled so that it is stored as it stands.
-QString q(const QString& value) { return db::sqlText(value); }
+const ReferenceTable kFaculties{QStringLiteral("TLDR_Factcode"), QStringLiteral("Fact_code")};
 
-QString profit() { return db::sqlText(session().Profit_code); }
+QString profit() { return lit(session().Profit_code); }
 
 } // namespace
 
@@ -48,29 +53,19 @@ TfrmEntry_Factcode::TfrmEntry_Factcode(db::Connection& connection, QWidget* pare
     setObjectName(QStringLiteral("frmEntry_Factcode"));
     setWindowTitle(QStringLiteral("ข้อมูลคณะ"));
 
-    Label1 = new QLabel(QStringLiteral("ข้อมูลคณะ"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ui::heading(this, "Label1", QStringLiteral("ข้อมูลคณะ"), 1.6);
     Label1->setAlignment(Qt::AlignCenter);
-    QFont heading = Label1->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.6);
-    heading.setBold(true);
-    Label1->setFont(heading);
 
     StringGrid1 = new ui::StringGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setMinimumWidth(760);
 
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnAdd_Data1 = button("btnAdd_Data1", QStringLiteral("เพิ่มข้อมูล"));
-    btnEdit_Data1 = button("btnEdit_Data1", QStringLiteral("แก้ไขข้อมูล"));
-    btnDelete_Data = button("btnDelete_Data", QStringLiteral("ลบข้อมูล"));
-    Button3 = button("Button3", QStringLiteral("ออก"));
+    btnAdd_Data1 = button(this, "btnAdd_Data1", QStringLiteral("เพิ่มข้อมูล"));
+    btnEdit_Data1 = button(this, "btnEdit_Data1", QStringLiteral("แก้ไขข้อมูล"));
+    btnDelete_Data = button(this, "btnDelete_Data", QStringLiteral("ลบข้อมูล"));
+    Button3 = button(this, "Button3", QStringLiteral("ออก"));
     // Refills the list; the window presses it itself, the user never sees it.
-    btnShow_StringGrid1 = button("btnShow_StringGrid1", QString());
+    btnShow_StringGrid1 = button(this, "btnShow_StringGrid1", QString());
     btnShow_StringGrid1->hide();
 
     // The entry panel.
@@ -78,31 +73,19 @@ TfrmEntry_Factcode::TfrmEntry_Factcode(db::Connection& connection, QWidget* pare
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
     Panel2->setFrameShadow(QFrame::Raised);
-    Label2 = new QLabel(QStringLiteral("รหัสคณะ"), Panel2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    edtFact_code2 = new QLineEdit(Panel2);
-    edtFact_code2->setObjectName(QStringLiteral("edtFact_code2"));
-    edtFact_code2->setMaxLength(kCodeLength);
+    edtFact_code2 = ui::lineEdit(Panel2, "edtFact_code2", kCodeLength);
     edtFact_code2->setFixedWidth(80);
-    Label3 = new QLabel(QStringLiteral("ชื่อคณะ"), Panel2);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    edtFact_name2 = new QLineEdit(Panel2);
-    edtFact_name2->setObjectName(QStringLiteral("edtFact_name2"));
-    edtFact_name2->setMaxLength(kNameLength);
+    Label2 = ui::label(Panel2, "Label2", QStringLiteral("รหัสคณะ"), edtFact_code2);
+    edtFact_name2 = ui::lineEdit(Panel2, "edtFact_name2", kNameLength);
     edtFact_name2->setMinimumWidth(420);
     edtFact_name2->setMaximumWidth(640);
-    Label2->setBuddy(edtFact_code2);
-    Label3->setBuddy(edtFact_name2);
+    Label3 = ui::label(Panel2, "Label3", QStringLiteral("ชื่อคณะ"), edtFact_name2);
     // Holds the code of the row being edited; never shown, never typed in.
-    edtFact_code_Old = new QLineEdit(Panel2);
-    edtFact_code_Old->setObjectName(QStringLiteral("edtFact_code_Old"));
-    edtFact_code_Old->setMaxLength(kCodeLength);
+    edtFact_code_Old = ui::lineEdit(Panel2, "edtFact_code_Old", kCodeLength);
     edtFact_code_Old->setEnabled(false);
     edtFact_code_Old->hide();
-    btnSave_data2 = new QPushButton(QStringLiteral("บันทึกข้อมูล"), Panel2);
-    btnSave_data2->setObjectName(QStringLiteral("btnSave_data2"));
-    btnExit2 = new QPushButton(QStringLiteral("ออก"), Panel2);
-    btnExit2->setObjectName(QStringLiteral("btnExit2"));
+    btnSave_data2 = button(Panel2, "btnSave_data2", QStringLiteral("บันทึกข้อมูล"));
+    btnExit2 = button(Panel2, "btnExit2", QStringLiteral("ออก"));
 
     // Enter walks code, name and the save button, and presses the button.
     ui::installEnterAsTab(edtFact_code2);
@@ -152,13 +135,13 @@ TfrmEntry_Factcode::TfrmEntry_Factcode(db::Connection& connection, QWidget* pare
     setTabOrder(edtFact_name2, btnSave_data2);
     setTabOrder(btnSave_data2, btnExit2);
 
-    connect(btnShow_StringGrid1, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnShow_StringGrid1Click);
-    connect(btnAdd_Data1, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnAdd_Data1Click);
-    connect(btnEdit_Data1, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnEdit_Data1Click);
-    connect(btnDelete_Data, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnDelete_DataClick);
-    connect(Button3, &QPushButton::clicked, this, &TfrmEntry_Factcode::Button3Click);
-    connect(btnSave_data2, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnSave_data2Click);
-    connect(btnExit2, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnExit2Click);
+    ui::connectGuarded(btnShow_StringGrid1, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnShow_StringGrid1Click);
+    ui::connectGuarded(btnAdd_Data1, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnAdd_Data1Click);
+    ui::connectGuarded(btnEdit_Data1, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnEdit_Data1Click);
+    ui::connectGuarded(btnDelete_Data, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnDelete_DataClick);
+    ui::connectGuarded(Button3, &QPushButton::clicked, this, &TfrmEntry_Factcode::Button3Click);
+    ui::connectGuarded(btnSave_data2, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnSave_data2Click);
+    ui::connectGuarded(btnExit2, &QPushButton::clicked, this, &TfrmEntry_Factcode::btnExit2Click);
 
     FormCreate();
 }
@@ -178,7 +161,7 @@ void TfrmEntry_Factcode::btnShow_StringGrid1Click()
     ADOQuery1->close();
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("SELECT * FROM TLDR_Factcode"));
-    ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
+    ADOQuery1->add("WHERE Profit_code=" + profit());
     ADOQuery1->add(QStringLiteral("ORDER BY Fact_name"));
     ADOQuery1->open();
 
@@ -263,9 +246,9 @@ void TfrmEntry_Factcode::btnSave_data2Click()
         ADOQuery1->close();
         ADOQuery1->clear();
         ADOQuery1->add(QStringLiteral("UPDATE TLDR_Factcode"));
-        ADOQuery1->add(QStringLiteral("SET Fact_name = '") + q(name) + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
-        ADOQuery1->add(QStringLiteral("AND Fact_code='") + q(edtFact_code_Old->text()) + QStringLiteral("'"));
+        ADOQuery1->add("SET Fact_name = " + lit(name));
+        ADOQuery1->add("WHERE Profit_code=" + profit());
+        ADOQuery1->add("AND Fact_code=" + lit(edtFact_code_Old->text()));
         ADOQuery1->execSQL();
         if (ADOQuery1->rowsAffected() == 0) {
             reportVanished();
@@ -279,57 +262,23 @@ void TfrmEntry_Factcode::btnSave_data2Click()
     Panel2->hide();
 }
 
+// A faculty named by a loan of this profit centre stays; departments that
+// name it do not block the delete.
 void TfrmEntry_Factcode::btnDelete_DataClick()
 {
     const QString code = StringGrid1->cell(1, StringGrid1->row());
-
-    // The empty row of an empty list: there is nothing to delete.
-    if (code.isEmpty()) {
-        ui::showMessage(kNothingToDelete);
-        return;
-    }
-
-    // 1. A faculty named by a loan of this profit centre stays. Departments
-    // that name it do not block the delete.
-    if (usedByLoans(code)) {
-        ui::showMessage(kUsedByLoans);
-        return;
-    }
-
-    // 2.
-    if (!ui::confirmOkCancel(kConfirmDelete))
-        return;
-
-    // 3. Looked at again together with the delete: a loan may have been
-    // recorded for the faculty while the question was open.
-    bool used = false;
-    int deleted = 0;
-    {
-        db::Transaction transaction(connection_);
-        used = usedByLoans(code);
-        if (!used) {
-            ADOQuery1->close();
-            ADOQuery1->clear();
-            ADOQuery1->add(QStringLiteral("DELETE FROM TLDR_Factcode"));
-            ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
-            ADOQuery1->add(QStringLiteral("AND Fact_code='") + q(code) + QStringLiteral("'"));
-            ADOQuery1->execSQL();
-            deleted = ADOQuery1->rowsAffected();
-            transaction.commit();
-        }
-    }
-    if (used) {
-        ui::showMessage(kUsedByLoans);
-        return;
-    }
-    if (deleted == 0) {
+    switch (deleteReferenceRow(connection_, *ADOQuery1, kFaculties, code,
+                               {kNothingToDelete, kUsedByLoans, kConfirmDelete})) {
+    case DeleteOutcome::Deleted:
+        ui::showMessage(kDeleted);
+        btnShow_StringGrid1Click();
+        break;
+    case DeleteOutcome::Vanished:
         reportVanished();
-        return;
+        break;
+    case DeleteOutcome::Kept:
+        break;
     }
-
-    // 4.
-    ui::showMessage(kDeleted);
-    btnShow_StringGrid1Click();
 }
 
 void TfrmEntry_Factcode::btnExit2Click() { Panel2->hide(); }
@@ -341,23 +290,12 @@ std::optional<QString> TfrmEntry_Factcode::existingFaculty(const QString& code)
     ADOQuery1->close();
     ADOQuery1->clear();
     ADOQuery1->add(QStringLiteral("Select * From TLDR_Factcode"));
-    ADOQuery1->add(QStringLiteral("Where Profit_code='") + profit() + QStringLiteral("'"));
-    ADOQuery1->add(QStringLiteral("And Fact_code='") + q(code) + QStringLiteral("'"));
+    ADOQuery1->add("Where Profit_code=" + profit());
+    ADOQuery1->add("And Fact_code=" + lit(code));
     ADOQuery1->open();
     if (ADOQuery1->recordCount() == 0)
         return std::nullopt;
     return ADOQuery1->fieldByName(QStringLiteral("Fact_name")).asString();
-}
-
-bool TfrmEntry_Factcode::usedByLoans(const QString& code)
-{
-    ADOQuery1->close();
-    ADOQuery1->clear();
-    ADOQuery1->add(QStringLiteral("Select * FROM TLD_Main_LoanDebtor"));
-    ADOQuery1->add(QStringLiteral("WHERE Profit_code='") + profit() + QStringLiteral("'"));
-    ADOQuery1->add(QStringLiteral("AND Fact_code='") + q(code) + QStringLiteral("'"));
-    ADOQuery1->open();
-    return ADOQuery1->recordCount() > 0;
 }
 
 bool TfrmEntry_Factcode::insertFaculty(const QString& code, const QString& name)
@@ -378,8 +316,8 @@ bool TfrmEntry_Factcode::insertFaculty(const QString& code, const QString& name)
             ADOQuery1->add(QStringLiteral("(Profit_code"));
             ADOQuery1->add(QStringLiteral(",Fact_code,Fact_name)"));
             ADOQuery1->add(QStringLiteral("VALUES"));
-            ADOQuery1->add(QStringLiteral("('") + profit() + QStringLiteral("'"));
-            ADOQuery1->add(QStringLiteral(",'") + q(code) + QStringLiteral("','") + q(name) + QStringLiteral("')"));
+            ADOQuery1->add("(" + profit());
+            ADOQuery1->add("," + lit(code) + "," + lit(name) + ")");
             ADOQuery1->execSQL();
             transaction.commit();
         }

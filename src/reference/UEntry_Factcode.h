@@ -66,8 +66,6 @@ public slots:
 private:
     // The name of the faculty `code` of this profit centre, when there is one.
     std::optional<QString> existingFaculty(const QString& code);
-    // True when a loan contract of this profit centre names faculty `code`.
-    bool usedByLoans(const QString& code);
     // Adds the faculty unless the code has been taken meanwhile; then tells
     // the user and returns false.
     bool insertFaculty(const QString& code, const QString& name);

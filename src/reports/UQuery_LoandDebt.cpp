@@ -1,5 +1,7 @@
 #include "UQuery_LoandDebt.h"
 
+#include "LoanInquiryStatements.h"
+
 #include "register/session_context.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/Money.h"
@@ -9,8 +11,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WidgetBuilders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,22 +31,15 @@
 
 namespace ld::reports {
 
+using ui::button;
+using ui::checkBox;
+using ui::lineEdit;
+
 namespace {
 
 const QString kNotFound = QStringLiteral("ไม่พบข้อมูลที่ต้องการ");
 const QString kContractNotFound = QStringLiteral("ไม่พบเลขทีสัญญา กรุณาใส่ใหม่");
 const QString kZero = QStringLiteral("0.00");
-
-// A typed text placed between single quotes: compared exactly as typed.
-QString q(const QString& typed) { return db::sqlText(typed); }
-
-
-QLineEdit* lineEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
 
 QLineEdit* readOnlyBox(QWidget* parent, const char* name, bool amount = false)
 {
@@ -53,21 +50,6 @@ QLineEdit* readOnlyBox(QWidget* parent, const char* name, bool amount = false)
     return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumWidth(120);
-    return b;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 void paintRed(QWidget* w)
 {
     QPalette p = w->palette();
@@ -76,11 +58,8 @@ void paintRed(QWidget* w)
     w->setPalette(p);
 }
 
-Money amountOf(const db::Query& query, const QString& field)
-{
-    // A missing amount counts as 0 (NULL reads as 0).
-    return Money::fromDouble(query.fieldByName(field).asFloat());
-}
+// A missing amount counts as 0 (NULL reads as 0).
+Money amountOf(const db::Query& query, const QString& field) { return query.fieldByName(field).asMoney(); }
 
 QString textOf(const db::Query& query, const QString& field) { return query.fieldByName(field).asString(); }
 
@@ -146,19 +125,13 @@ TfrmQuery_LoandDebt::~TfrmQuery_LoandDebt() = default;
 
 void TfrmQuery_LoandDebt::buildSearchArea()
 {
-    Label1 = new QLabel(QStringLiteral("การสอบถามข้อมูลเงินยืม"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    heading.setBold(true);
-    Label1->setFont(heading);
+    Label1 = ui::heading(this, "Label1", QStringLiteral("การสอบถามข้อมูลเงินยืม"), 1.4);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     QWidget* g = GroupBox1;
     CheckBox1 = checkBox(g, "CheckBox1", QStringLiteral("เลขที่สัญญา"));
-    edtContract_id1 = new ui::MaskEdit(QStringLiteral("!99/9999;"), g);
-    edtContract_id1->setObjectName(QStringLiteral("edtContract_id1"));
+    edtContract_id1 = ui::maskEdit(g, "edtContract_id1", QStringLiteral("!99/9999;"));
     CheckBox2 = checkBox(g, "CheckBox2", QStringLiteral("วัตถุประสงค์การยืม *"));
     edtloan_object1 = lineEdit(g, "edtloan_object1");
     CheckBox3 = checkBox(g, "CheckBox3", QStringLiteral("ชื่อผู้ยืม *"));
@@ -181,8 +154,8 @@ void TfrmQuery_LoandDebt::buildSearchArea()
 
     Button1 = button(g, "Button1", QStringLiteral("แสดงข้อมูล"));
     Button2 = button(g, "Button2", QStringLiteral("กลับสู่เมนูหลัก"));
-    connect(Button1, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::Button2Click);
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::Button1Click);
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::Button2Click);
 
     // Three columns of criteria, each a check box and its input box.
     auto* grid = new QGridLayout(g);
@@ -215,8 +188,8 @@ void TfrmQuery_LoandDebt::buildSearchArea()
     entry::prepareContractListGrid(StringGrid1, entry::ContractListColumn4::vendorId());
     btnExp_Excel1 = button(this, "btnExp_Excel1", QStringLiteral("Export Excel"));
     btnShow_Detail = button(this, "btnShow_Detail", QStringLiteral("แสดงรายละเอียด"));
-    connect(btnExp_Excel1, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::btnExp_Excel1Click);
-    connect(btnShow_Detail, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::btnShow_DetailClick);
+    ui::connectGuarded(btnExp_Excel1, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::btnExp_Excel1Click);
+    ui::connectGuarded(btnShow_Detail, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::btnShow_DetailClick);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -246,8 +219,7 @@ void TfrmQuery_LoandDebt::buildDetailPanel()
     edtloan_object2 = readOnlyBox(p, "edtloan_object2");
     edtsong_chai_money2 = readOnlyBox(p, "edtsong_chai_money2", true);
     edtloan_deega_money2 = readOnlyBox(p, "edtloan_deega_money2", true);
-    edtloan_deega_date2 = new ui::MaskEdit(QStringLiteral("!99/99/0000;1;_"), p);
-    edtloan_deega_date2->setObjectName(QStringLiteral("edtloan_deega_date2"));
+    edtloan_deega_date2 = ui::maskEdit(p, "edtloan_deega_date2", ui::kDateMask);
     edtloan_deega_date2->setReadOnly(true);
     edtSumSongChai_Deega2 = readOnlyBox(p, "edtSumSongChai_Deega2", true);
     edtTotal2 = readOnlyBox(p, "edtTotal2", true);
@@ -256,9 +228,7 @@ void TfrmQuery_LoandDebt::buildDetailPanel()
 
     auto* boxes = new QGridLayout;
     auto put = [&](int row, int col, const QString& caption, QWidget* box) {
-        auto* l = new QLabel(caption, p);
-        l->setBuddy(box);
-        boxes->addWidget(l, row, col * 2);
+        boxes->addWidget(ui::label(p, nullptr, caption, box), row, col * 2);
         boxes->addWidget(box, row, col * 2 + 1);
     };
     // Who and what in the first column, dates in the second, amounts in the third.
@@ -303,7 +273,7 @@ void TfrmQuery_LoandDebt::buildDetailPanel()
          QStringLiteral("รวมเงินจากตาราง"), GroupBox3, StringGrid3, edtSum_table2);
 
     bntExit2 = button(p, "bntExit2", QStringLiteral("ออก"));
-    connect(bntExit2, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::bntExit2Click);
+    ui::connectGuarded(bntExit2, &QPushButton::clicked, this, &TfrmQuery_LoandDebt::bntExit2Click);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label2);
@@ -336,17 +306,9 @@ void TfrmQuery_LoandDebt::FormCreate()
 
 void TfrmQuery_LoandDebt::fillDepartmentList()
 {
-    db::Query& s = *ADOQuery1;
-    s.close();
-    s.clear();
-    s.add(QStringLiteral("Select * from TLDR_DeptCode"));
-    s.add(QStringLiteral("Where Dept_status='A'"));
-    s.add(QStringLiteral("And (vendor_id is not null"));
-    s.add(QStringLiteral("OR vendor_id <>'')"));
-    s.open();
+    const QStringList items = activeDepartmentItems(*ADOQuery1);
     cmbDept_Code1->clear();
-    for (; !s.eof(); s.next())
-        cmbDept_Code1->addItem(DeptListItem(textOf(s, QStringLiteral("Dept_Name")), textOf(s, QStringLiteral("Dept_Code"))));
+    cmbDept_Code1->addItems(items);
     if (cmbDept_Code1->count() > 0)
         cmbDept_Code1->setCurrentIndex(0);
 }
@@ -358,48 +320,29 @@ void TfrmQuery_LoandDebt::Button1Click()
     // The loan amount is read before anything runs: a text that is no number
     // ends the search with the conversion error, and the amount goes into the
     // statement as the number read, never as typed text.
-    QString loanMoney;
+    LoanInquirySearch search;
+    if (CheckBox1->isChecked())
+        search.contract = TrimSpace(edtContract_id1->text());
+    if (CheckBox2->isChecked())
+        search.object = edtloan_object1->text();
+    if (CheckBox3->isChecked())
+        search.borrower = edtloan_emp_name1->text();
     if (CheckBox4->isChecked())
-        loanMoney = Money::parse(DeleteComma(edtloan_money1->text())).plain();
+        search.loanMoney = Money::parse(DeleteComma(edtloan_money1->text()));
+    if (CheckBox5->isChecked())
+        search.bookNo = edtBook_No1->text();
+    if (CheckBox6->isChecked())
+        search.receiveNo = edtReceive_No1->text();
+    if (CheckBox7->isChecked())
+        search.debtNumber = edtDebt_number1->text();
+    if (CheckBox8->isChecked())
+        search.deptCode = DeptCodeOfItem(cmbDept_Code1->currentText());
+    search.notRepaidOnly = CheckBox9->isChecked();
 
     db::Query& s = *ADOQuery1;
     s.close();
     s.clear();
-    entry::addContractListSelect(s);
-    s.add(QStringLiteral("FROM TLD_Main_LoanDebtor"));
-    // Each profit centre keeps its own department list, so a department code
-    // names a department only together with the profit centre: matching on
-    // the code alone would list a contract once per profit centre that uses
-    // the code, with another centre's vendor number.
-    s.add(QStringLiteral("LEFT JOIN TLDR_DeptCode ON TLD_Main_LoanDebtor.Dept_Code= TLDR_DeptCode.Dept_Code"));
-    s.add(QStringLiteral("AND TLD_Main_LoanDebtor.Profit_code= TLDR_DeptCode.Profit_code"));
-    s.add(QStringLiteral("WHERE TLD_Main_LoanDebtor.Contract_id  is not null"));
-    if (CheckBox1->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Contract_id like '%") + q(TrimSpace(edtContract_id1->text()))
-              + QStringLiteral("%") + QStringLiteral("'"));
-    if (CheckBox2->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.loan_object like '%") + q(edtloan_object1->text())
-              + QStringLiteral("%") + QStringLiteral("'"));
-    if (CheckBox3->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.loan_emp_name like '%") + q(edtloan_emp_name1->text())
-              + QStringLiteral("%") + QStringLiteral("'"));
-    if (CheckBox4->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.loan_money = ") + loanMoney);
-    if (CheckBox5->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Book_No like '%") + q(edtBook_No1->text())
-              + QStringLiteral("%") + QStringLiteral("'"));
-    if (CheckBox6->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Receive_No = '") + q(edtReceive_No1->text())
-              + QStringLiteral("'"));
-    if (CheckBox7->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Debt_number = '") + q(edtDebt_number1->text())
-              + QStringLiteral("'"));
-    if (CheckBox8->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.Dept_Code = '") + q(DeptCodeOfItem(cmbDept_Code1->currentText()))
-              + QStringLiteral("'"));
-    if (CheckBox9->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.song_chai_money < loan_money"));
-    s.add(QStringLiteral("ORDER BY TLD_Main_LoanDebtor.Contract_id DESC"));
+    addLoanInquirySearch(s, search);
     Memo1->setPlainText(s.text());
 
     // The list is emptied first, so a failed search never leaves rows whose
@@ -436,11 +379,7 @@ void TfrmQuery_LoandDebt::btnShow_DetailClick()
     // 1. The contract with its department.
     s.close();
     s.clear();
-    s.add(QStringLiteral("Select * from TLD_Main_LoanDebtor left join TLDR_DeptCode on TLD_Main_LoanDebtor.Dept_Code=TLDR_DeptCode.Dept_Code"));
-    // The department of the contract's own profit centre (see the search).
-    s.add(QStringLiteral("and TLD_Main_LoanDebtor.Profit_code=TLDR_DeptCode.Profit_code"));
-    s.add(QStringLiteral("Where (TLD_Main_LoanDebtor.Profit_code='") + q(p) + QStringLiteral("'") + QStringLiteral(")"));
-    s.add(QStringLiteral("And (TLD_Main_LoanDebtor.Contract_id='") + q(c) + QStringLiteral("'") + QStringLiteral(")"));
+    addContractWithDepartment(s, p, c);
     s.open();
     if (s.eof()) {
         ui::showMessage(kContractNotFound);
@@ -467,9 +406,7 @@ void TfrmQuery_LoandDebt::btnShow_DetailClick()
     // 2. Its repayment rows, in the database's order.
     s.close();
     s.clear();
-    s.add(QStringLiteral("Select * FROM TLD_Received"));
-    s.add(QStringLiteral("Where (Profit_code='") + q(p) + QStringLiteral("'") + QStringLiteral(")"));
-    s.add(QStringLiteral("And (Contract_id ='") + q(c) + QStringLiteral("'") + QStringLiteral(")"));
+    addRepaymentRows(s, p, c);
     s.open();
     prepareDetailGrid(StringGrid3, {QStringLiteral("No. "), QStringLiteral("ลำดับ"), QStringLiteral("วันที่"),
                                     QStringLiteral("เงินสด/ใบสำคัญ"), QStringLiteral("รายละเอียด"),
@@ -496,9 +433,7 @@ void TfrmQuery_LoandDebt::btnShow_DetailClick()
     // 3. Its inspection records.
     s.close();
     s.clear();
-    s.add(QStringLiteral("Select * FROM TLD_MainInspction"));
-    s.add(QStringLiteral("Where (Profit_code='") + q(p) + QStringLiteral("'") + QStringLiteral(")"));
-    s.add(QStringLiteral("And (Contract_id ='") + q(c) + QStringLiteral("'") + QStringLiteral(")"));
+    addInspectionRows(s, p, c);
     s.open();
     prepareDetailGrid(StringGrid2, {QStringLiteral("No. "), QStringLiteral("ลำดับ"), QStringLiteral("วันที่"),
                                     QStringLiteral("เลขที่เอกสาร"), QStringLiteral("จำนวนเงิน"),

@@ -5,7 +5,9 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WidgetBuilders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,20 +24,9 @@ constexpr int kWidths[kColumns] = {30, 80, 80, 80, 80, 80, 100, 100};
 
 const QString kNotFound = QStringLiteral("ไม่พบข้อมูลที่ต้องการ");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumWidth(120);
-    return b;
-}
-
 // An amount read from the result in the money format; a missing amount
 // counts as 0.
-QString money(const db::Query& q, const QString& field)
-{
-    return Money::fromDouble(q.fieldByName(field).asFloat()).format();
-}
+QString money(const db::Query& q, const QString& field) { return q.fieldByName(field).asMoney().format(); }
 
 } // namespace
 
@@ -45,19 +36,14 @@ TfrmRep_Receipt_Transaction::TfrmRep_Receipt_Transaction(db::Connection& connect
     setObjectName(QStringLiteral("frmRep_Receipt_Transaction"));
     setWindowTitle(QStringLiteral("3. รายงานการส่งใช้ กับ Transaction"));
 
-    Label1 = new QLabel(QStringLiteral("3. รายงานการส่งใช้ กับ Transaction"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    heading.setBold(true);
-    Label1->setFont(heading);
+    Label1 = ui::heading(this, "Label1", QStringLiteral("3. รายงานการส่งใช้ กับ Transaction"), 1.4);
 
-    Button1 = button(this, "Button1", QStringLiteral("แสดงข้อมูล"));
-    btnExp_Excel1 = button(this, "btnExp_Excel1", QStringLiteral("Export Excel"));
-    Button2 = button(this, "Button2", QStringLiteral("กลับสู่เมนูหลัก"));
-    connect(Button1, &QPushButton::clicked, this, &TfrmRep_Receipt_Transaction::Button1Click);
-    connect(btnExp_Excel1, &QPushButton::clicked, this, &TfrmRep_Receipt_Transaction::btnExp_Excel1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfrmRep_Receipt_Transaction::Button2Click);
+    Button1 = ui::button(this, "Button1", QStringLiteral("แสดงข้อมูล"));
+    btnExp_Excel1 = ui::button(this, "btnExp_Excel1", QStringLiteral("Export Excel"));
+    Button2 = ui::button(this, "Button2", QStringLiteral("กลับสู่เมนูหลัก"));
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TfrmRep_Receipt_Transaction::Button1Click);
+    ui::connectGuarded(btnExp_Excel1, &QPushButton::clicked, this, &TfrmRep_Receipt_Transaction::btnExp_Excel1Click);
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &TfrmRep_Receipt_Transaction::Button2Click);
 
     StringGrid1 = new ui::StringGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));

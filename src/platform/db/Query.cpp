@@ -1,5 +1,6 @@
 #include "Query.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace ld::db {
@@ -63,6 +64,50 @@ Field Query::field(int column) const
 bool Field::isNull() const { return rs_->cell(row_, column_).type == ResultSet::Type::Null; }
 
 QString Field::asString() const { return rs_->asString(row_, column_); }
+
+QStringView Field::asStringView(QString& scratch) const
+{
+    const ResultSet::Cell& c = rs_->cell(row_, column_);
+    if (c.type == ResultSet::Type::Text)
+        return rs_->textOf(c);
+    scratch = rs_->asString(row_, column_);
+    return scratch;
+}
+
+Money Field::asMoney() const
+{
+    const ResultSet::Cell& c = rs_->cell(row_, column_);
+    switch (c.type) {
+    case ResultSet::Type::Null:
+        return {};
+    case ResultSet::Type::Integer:
+        return {c.i * 100};
+    case ResultSet::Type::Real: {
+        if (!std::isfinite(c.d))
+            throw ConversionError(QStringLiteral("Invalid floating point operation"));
+        // Nearly every stored amount lies within a millionth of a satang of a
+        // whole number of satang; its shortest text then rounds to that same
+        // number (it is far from a half satang), so it is taken at once.
+        // Grids read a hundred thousand of these.
+        const double hundredths = c.d * 100.0;
+        const double nearest = std::nearbyint(hundredths);
+        if (std::fabs(c.d) < 1e9 && std::fabs(hundredths - nearest) < 1e-6)
+            return {std::int64_t(nearest)};
+        // The shortest decimal text that reads back as this value, without
+        // an exponent, read exactly.
+        char buffer[400];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, c.d, std::chars_format::fixed).ptr;
+        return Money::parse(QString::fromLatin1(buffer, end - buffer));
+    }
+    case ResultSet::Type::Text: {
+        const QStringView t = rs_->textOf(c).trimmed();
+        if (t.isEmpty())
+            return {};
+        return Money::parse(t);
+    }
+    }
+    return {};
+}
 
 qint64 Field::asInteger() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "Connection.h"
+#include "platform/text/Money.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -15,6 +16,17 @@ public:
     qint64 asInteger() const;   // throws ConversionError for text that is no integer
     double asFloat() const;     // throws ConversionError for text that is no number
     QDateTime asDateTime() const; // yyyy-mm-dd[ hh:mm:ss[.zzz]]; invalid when NULL
+    // An amount read exactly to the satang (half away from zero): a decimal
+    // text ("12500.5000") or a whole number as it stands, a binary real
+    // through its shortest text that reads back as the same value (so 0.1
+    // stays 0.10 and 1.005 is 1.01). NULL and "" read as 0; other text throws
+    // ConversionError.
+    Money asMoney() const;
+    // The field as text without a copy: for a text value, a view of the
+    // result's own characters; for anything else, asString() written into
+    // `scratch` and a view of that. Valid while the query stays open on this
+    // result and `scratch` is unchanged. For filling grids row by row.
+    QStringView asStringView(QString& scratch) const;
     bool isNull() const;
 
 private:

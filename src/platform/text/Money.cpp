@@ -52,9 +52,9 @@ bool parseDecimal(QStringView t, std::int64_t& satang)
 
 } // namespace
 
-Money Money::parse(const QString& text)
+Money Money::parse(QStringView text)
 {
-    const QStringView t = QStringView(text).trimmed();
+    const QStringView t = text.trimmed();
     std::int64_t satang = 0;
     if (parseDecimal(t, satang))
         return {satang};
@@ -63,7 +63,7 @@ Money Money::parse(const QString& text)
     const double v = t.toDouble(&ok);
     if (ok && std::isfinite(v) && t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return fromDouble(v);
-    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text.toString()));
 }
 
 Money Money::fromDouble(double baht)

@@ -2,6 +2,7 @@
 // Money held exactly, in satang: amounts are typed, added and shown without
 // ever passing through a binary fraction.
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 namespace ld {
@@ -13,7 +14,7 @@ struct Money {
     // Parses an amount typed by a user (after DeleteComma: "1234.5", "-3",
     // ".5"), rounding to the satang half away from zero. Throws
     // db::ConversionError ("'12a' is not a valid floating point value").
-    static Money parse(const QString& text);
+    static Money parse(QStringView text);
     // From a value read from the database, rounded half away from zero.
     static Money fromDouble(double baht);
 

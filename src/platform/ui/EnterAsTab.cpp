@@ -1,5 +1,7 @@
 #include "EnterAsTab.h"
 
+#include "ErrorBox.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -43,7 +45,33 @@ private:
     QWidget* control_;
 };
 
+// The filter of onEnter(), owned by the box.
+class EnterRule : public QObject {
+public:
+    EnterRule(QWidget* box, std::function<void()> handler) : QObject(box), box_(box), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(event)))
+            return false;
+        guarded(handler_);
+        return true;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> handler_;
+};
+
 } // namespace
+
+void onEnter(QWidget* box, std::function<void()> handler)
+{
+    if (!box)
+        return;
+    box->installEventFilter(new EnterRule(box, std::move(handler)));
+}
 
 void installEnterAsTab(QWidget* control)
 {

@@ -3,6 +3,8 @@
 // the next control in tab order, as a Tab key press would; on a button that
 // carries it, Enter presses the button. So a user can go through a form with
 // Enter alone and press its button with a last Enter.
+#include <functional>
+
 class QWidget;
 
 namespace ld::ui {
@@ -16,5 +18,12 @@ void installEnterAsTab(QWidget* control);
 // Tab key press on it would. Boxes with their own Enter rule (money boxes)
 // call this after doing their own part.
 void moveFocusNext(QWidget* from);
+
+// Gives a box an Enter rule of its own: Enter (Return or keypad Enter) runs
+// `handler` inside guarded() and goes no further; other keys reach the box
+// unchanged. The handler moves the focus itself when it should
+// (moveFocusNext). For boxes such as a vendor number that look something up
+// on Enter; amount boxes use installMoneyBox instead.
+void onEnter(QWidget* box, std::function<void()> handler);
 
 } // namespace ld::ui

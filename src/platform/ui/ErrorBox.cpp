@@ -12,6 +12,9 @@ bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
+        // Qt's own frames were unwound: a handler was connected without
+        // connectGuarded. The user still sees the error.
+        ++errorsCaughtByNotify_;
         showCurrentError();
         return false;
     }

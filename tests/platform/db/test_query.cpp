@@ -4,6 +4,7 @@
 #include "register/schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlLiteral.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -125,6 +126,66 @@ private slots:
         q.open();
         QVERIFY_THROWS_EXCEPTION(db::ConversionError, q.fieldByName("t").asInteger());
         QVERIFY_THROWS_EXCEPTION(db::ConversionError, q.fieldByName("t").asFloat());
+    }
+
+    // Amounts as the database hands them over: whole numbers, binary reals
+    // and decimal texts all read to the exact satang.
+    void moneyFieldsReadExactly_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<qint64>("satang");
+        QTest::newRow("integer") << "12500" << qint64(1250000);
+        QTest::newRow("real") << "12500.5" << qint64(1250050);
+        QTest::newRow("real sum 0.1 + 0.2") << "0.1 + 0.2" << qint64(30);
+        QTest::newRow("real 1.005 rounds up") << "1.005" << qint64(101);
+        QTest::newRow("real just below a half satang") << "1.1249999999999998" << qint64(112);
+        QTest::newRow("negative real") << "-2.675" << qint64(-268);
+        QTest::newRow("decimal text") << "'12500.5000'" << qint64(1250050);
+        QTest::newRow("large decimal text") << "'123456789012.345'" << qint64(12345678901235);
+        QTest::newRow("text with blanks") << "' 7.25 '" << qint64(725);
+        QTest::newRow("empty text") << "''" << qint64(0);
+        QTest::newRow("NULL") << "NULL" << qint64(0);
+    }
+    void moneyFieldsReadExactly()
+    {
+        QFETCH(QString, expression);
+        QFETCH(qint64, satang);
+        db::Query q(*conn);
+        q.add("SELECT " + expression + " AS m");
+        q.open();
+        QCOMPARE(q.fieldByName("m").asMoney().satang, satang);
+    }
+
+    void moneyFieldRefusesTextThatIsNoNumber()
+    {
+        db::Query q(*conn);
+        q.add("SELECT '12a' AS m");
+        q.open();
+        QVERIFY_THROWS_EXCEPTION(db::ConversionError, q.fieldByName("m").asMoney());
+    }
+
+    // The text view shows the result's own characters for a text and the
+    // number written into the scratch text otherwise.
+    void stringViews()
+    {
+        db::Query q(*conn);
+        q.add("SELECT 'ไปราชการ' AS t, 42 AS i, 2.5 AS r, NULL AS n");
+        q.open();
+        QString scratch = QStringLiteral("untouched");
+        QCOMPARE(q.fieldByName("t").asStringView(scratch), QStringLiteral("ไปราชการ"));
+        QCOMPARE(scratch, QStringLiteral("untouched"));
+        for (const char* name : {"i", "r", "n"})
+            QCOMPARE(q.fieldByName(name).asStringView(scratch).toString(), q.fieldByName(name).asString());
+    }
+
+    void literalsAndNumbers()
+    {
+        QCOMPARE(db::lit("a'b"), QStringLiteral("'a''b'"));
+        QCOMPARE(db::lit(""), QStringLiteral("''"));
+        QCOMPARE(db::lit("%" + QStringLiteral("ก'") + "%"), QStringLiteral("'%ก''%'"));
+        QCOMPARE(db::num(qint64(-7)), QStringLiteral("-7"));
+        QCOMPARE(db::num(Money{-350}), QStringLiteral("-3.50"));
+        QCOMPARE(db::num(Money{1250000}), QStringLiteral("12500.00"));
     }
 
     void errorsCarryTheDatabaseMessage()
