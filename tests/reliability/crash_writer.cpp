@@ -27,12 +27,16 @@ int main(int argc, char** argv)
     db::Connection connection(db::ConnectionSettings::embedded(QString::fromLocal8Bit(argv[1])));
     try {
         connection.open();
-        const QString prefix = QStringLiteral("CW%1-").arg(::getpid());
-        QRandomGenerator random(quint32(::getpid()));
+        // Contract numbers W000001, W000002 ... go on from the writer killed before.
         db::Query q(connection);
-        for (int n = 1;; ++n) {
+        q.add(QStringLiteral("SELECT COUNT(*) AS n FROM TLD_Main_LoanDebtor WHERE Contract_id LIKE 'W%'"));
+        q.open();
+        const int saved = int(q.fieldByName(QStringLiteral("n")).asInteger());
+        auto contractId = [](int n) { return QStringLiteral("W%1").arg(n, 6, 10, QLatin1Char('0')); };
+        QRandomGenerator random(quint32(::getpid()));
+        for (int n = saved + 1;; ++n) {
             db::Transaction tx(connection);
-            const QString id = prefix + QString::number(n);
+            const QString id = contractId(n);
             const int repayments = 1 + int(random.bounded(4));
             qint64 total = 0;
             for (int k = 1; k <= repayments; ++k) {
@@ -41,18 +45,18 @@ int main(int argc, char** argv)
                 q.clear();
                 q.add(QStringLiteral("INSERT INTO TLD_Received (Profit_code, Contract_id, Order_no, Date_Received, "
                                      "Amount_received, Received_detail) VALUES ('01', '%1', %2, '2024-03-18', %3, '%4')")
-                          .arg(id).arg(k).arg(amount).arg(QString(200, QChar(0x0E01 + k))));
+                          .arg(id).arg(k).arg(amount).arg(QString(100, QChar(0x0E01 + k))));
                 q.execSQL();
             }
             q.clear();
             q.add(QStringLiteral("INSERT INTO TLD_Main_LoanDebtor (Profit_code, Contract_id, order_no, loan_date, "
                                  "loan_money, song_chai_money, loan_deega_money, loan_object) "
                                  "VALUES ('01', '%1', %2, '2024-03-01', 100000, %3, 0, '%4')")
-                      .arg(id).arg(repayments).arg(total).arg(QString(300, QChar(0x0E01))));
+                      .arg(id).arg(repayments).arg(total).arg(QString(150, QChar(0x0E01))));
             q.execSQL();
             if (n % 2 == 0) {
-                // One more repayment on an earlier contract of this writer.
-                const QString earlier = prefix + QString::number(1 + random.bounded(n - 1));
+                // One more repayment on an earlier contract.
+                const QString earlier = contractId(1 + int(random.bounded(n - 1)));
                 q.clear();
                 q.add(QStringLiteral("INSERT INTO TLD_Received (Profit_code, Contract_id, Order_no, Date_Received, "
                                      "Amount_received) SELECT '01', Contract_id, order_no + 1, '2024-03-19', 50 "

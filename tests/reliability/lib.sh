@@ -18,7 +18,7 @@ pause_ms() {
 # with the contract, plus repayment rows without their contract.
 broken_groups() {
   local contracts repayments
-  contracts=$(scalar "$1" "SELECT COUNT(*) AS n FROM TLD_Main_LoanDebtor l LEFT JOIN (SELECT Profit_code, Contract_id, COUNT(*) AS k, SUM(Amount_received) AS s FROM TLD_Received GROUP BY Profit_code, Contract_id) r ON r.Profit_code = l.Profit_code AND r.Contract_id = l.Contract_id WHERE l.Contract_id LIKE 'CW%' AND (ISNULL(r.k, 0) <> l.order_no OR ISNULL(r.s, 0) <> l.song_chai_money)")
-  repayments=$(scalar "$1" "SELECT COUNT(*) AS n FROM TLD_Received r LEFT JOIN TLD_Main_LoanDebtor l ON l.Profit_code = r.Profit_code AND l.Contract_id = r.Contract_id WHERE r.Contract_id LIKE 'CW%' AND l.Contract_id IS NULL")
+  contracts=$(scalar "$1" "SELECT COUNT(*) AS n FROM TLD_Main_LoanDebtor l LEFT JOIN (SELECT Profit_code, Contract_id, COUNT(*) AS k, SUM(Amount_received) AS s FROM TLD_Received GROUP BY Profit_code, Contract_id) r ON r.Profit_code = l.Profit_code AND r.Contract_id = l.Contract_id WHERE l.Contract_id LIKE 'W%' AND (ISNULL(r.k, 0) <> l.order_no OR ISNULL(r.s, 0) <> l.song_chai_money)")
+  repayments=$(scalar "$1" "SELECT COUNT(*) AS n FROM TLD_Received r LEFT JOIN TLD_Main_LoanDebtor l ON l.Profit_code = r.Profit_code AND l.Contract_id = r.Contract_id WHERE r.Contract_id LIKE 'W%' AND l.Contract_id IS NULL")
   echo $((${contracts:-999} + ${repayments:-999}))
 }

@@ -30,7 +30,7 @@ for i in $(seq 1 "$KILLS"); do
   [ "$broken" = 0 ] || fail "kill $i: $broken groups saved in part"
 done
 elapsed=$(echo "$(date +%s.%N) - $start" | bc)
-groups=$(scalar "$db" "SELECT COUNT(*) AS n FROM TLD_Main_LoanDebtor WHERE Contract_id LIKE 'CW%'")
+groups=$(scalar "$db" "SELECT COUNT(*) AS n FROM TLD_Main_LoanDebtor WHERE Contract_id LIKE 'W%'")
 [ "${groups:-0}" -gt 0 ] || fail "no group was ever saved"
 printf 'crash loop: %d kills, %s contract groups saved, %d kills left a write-ahead log to recover, %d failures, %.1f s\n' \
   "$KILLS" "$groups" "$log_left" "$failures" "$elapsed"

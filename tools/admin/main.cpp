@@ -56,7 +56,8 @@ bool parseOptions(const QStringList& args, QMap<QString, QString>& options)
 
 void fail(const QString& message)
 {
-    std::cerr << message.toStdString() << '\n';
+    // Messages of the database layer break their lines with \r, as a box does.
+    std::cerr << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << '\n';
 }
 
 // Opens the database; a file of an earlier version gets the column rules on
