@@ -19,6 +19,16 @@ struct ConnectionSettings {
     QString databasePath;        // embedded: the SQLite file
     QString odbcConnectionText;  // ODBC: the connection text of the server
     bool createIfMissing = false; // embedded: make a new database when the file is missing
+    // embedded --database: ask the user before making a missing folder for a new database
+    bool askBeforeNewFolder = false;
+    // embedded: SQLite's write-ahead log, unless the file lies on a network
+    // file system (the log needs every user on one machine); false keeps the
+    // rollback journal everywhere
+    bool writeAheadLog = true;
+    // embedded: the file system of a folder (statfs f_type); tests give another
+    std::function<quint32(const QString& folder)> fileSystemType;
+    // the built-in database: the folder of its daily copies
+    QString dailyBackupFolder;
     std::optional<QDateTime> fixedClock; // tests: what GETDATE() returns
 
     // The embedded database in the user's data folder, created on first use.
@@ -68,6 +78,8 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     // A short text naming the database, for the status bar.
     QString describe() const;
+    // The embedded file opened for reading only (it is marked read-only).
+    bool readOnly() const { return readOnly_; }
 
     Backend& backend(); // throws DbError when closed
 
@@ -82,6 +94,7 @@ private:
     ConnectionSettings settings_;
     std::unique_ptr<Backend> backend_;
     BusyWaiter busyWaiter_;
+    bool readOnly_ = false;
 };
 
 // Groups writes that belong together: all of them land or none does. Commits

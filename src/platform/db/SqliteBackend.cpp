@@ -1,5 +1,6 @@
 #include "SqliteBackend.h"
 
+#include "DatabaseFile.h"
 #include "dialect.h"
 
 #include <QFileInfo>
@@ -65,17 +66,18 @@ void bind(sqlite3_stmt* stmt, int index, const QVariant& value)
 
 } // namespace
 
-SqliteBackend::SqliteBackend(const QString& path, bool create, Clock clock) : path_(path)
+SqliteBackend::SqliteBackend(const QString& path, OpenMode mode, Clock clock) : path_(path), readOnly_(mode.readOnly)
 {
     // One connection per thread of use (the user-interface thread): SQLite
     // need not lock the connection around every call.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_NOMUTEX
+        | (mode.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (mode.create ? SQLITE_OPEN_CREATE : 0));
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DbError(QStringLiteral("%1: %2").arg(message, path));
+        throw DbError(fileMessage(openFailureCause(path, code), path));
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
@@ -83,8 +85,17 @@ SqliteBackend::SqliteBackend(const QString& path, bool create, Clock clock) : pa
         // (waitForLock).
         sqlite3_busy_handler(db_, &SqliteBackend::busyHandler, this);
         registerFunctions(db_, std::move(clock));
-        // Reading the schema proves the file is a database before anyone relies on it.
-        exec("PRAGMA journal_mode=WAL");
+        // The first statement reads the file's header: a file that is no
+        // database, or a damaged one, is told here, in the user's words.
+        const char* first = mode.readOnly ? "SELECT count(*) FROM sqlite_master"
+            : mode.writeAheadLog             ? "PRAGMA journal_mode=WAL"
+                                             : "PRAGMA journal_mode=DELETE";
+        const int firstRc = sqlite3_exec(db_, first, nullptr, nullptr, nullptr);
+        endWait();
+        if (isBusy(firstRc))
+            throw DbError(lockWaitGivenUp());
+        if (firstRc != SQLITE_OK)
+            throw DbError(fileMessage(openFailureCause(path, sqlite3_extended_errcode(db_)), path));
         exec("PRAGMA synchronous=NORMAL");
         // Reads take the file's pages where the system keeps them instead of
         // copying each page into SQLite's small page cache: lists and reports
@@ -105,11 +116,29 @@ SqliteBackend::~SqliteBackend()
         sqlite3_close_v2(db_);
 }
 
+QString SqliteBackend::worded(int code, const QString& message) const
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        if (readOnly_)
+            return fileMessage(QStringLiteral("ฐานข้อมูลนี้เปิดไว้เพื่ออ่านอย่างเดียว (ไฟล์ถูกตั้งให้อ่านได้อย่างเดียว) "
+                                              "จึงบันทึกหรือแก้ไขข้อมูลไม่ได้"),
+                               path_);
+        return fileMessage(openFailureCause(path_, code), path_);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+        return fileMessage(openFailureCause(path_, code), path_);
+    default:
+        return serverWording(message);
+    }
+}
+
 void SqliteBackend::fail(const QString& context) const
 {
     if (isBusy(sqlite3_extended_errcode(db_)))
         throw DbError(lockWaitGivenUp());
-    QString message = serverWording(QString::fromUtf8(sqlite3_errmsg(db_)));
+    QString message = worded(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
     if (!context.isEmpty())
         message += context;
     throw DbError(message);
@@ -127,7 +156,7 @@ void SqliteBackend::exec(const char* sql)
         }
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
         sqlite3_free(error);
-        throw DbError(serverWording(message));
+        throw DbError(worded(sqlite3_extended_errcode(db_), message));
     }
 }
 
@@ -365,6 +394,10 @@ void SqliteBackend::endWait()
     }
 }
 
-QString SqliteBackend::describe() const { return QFileInfo(path_).absoluteFilePath(); }
+QString SqliteBackend::describe() const
+{
+    const QString path = QFileInfo(path_).absoluteFilePath();
+    return readOnly_ ? path + QStringLiteral(" (อ่านอย่างเดียว)") : path;
+}
 
 } // namespace ld::db
