@@ -1,5 +1,8 @@
 // loandebtor-admin: the administrator's tool for the embedded database.
 //   init     --database FILE                 create a new database
+//   backup   --database FILE --to COPY       an online copy, checked before it is kept
+//   restore  --from COPY --database FILE     put a checked copy in place of the database
+//   check    --database FILE                 PRAGMA integrity_check and the version
 //   add-user --database FILE --name N ...    add a user row
 //   query    --database FILE [--now TS]      run one batch read from standard input
 //   demo     --database FILE --contracts N [--seed S]   load a realistic data set
@@ -7,6 +10,7 @@
 
 #include "register/schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/dialect.h"
 
@@ -28,6 +32,9 @@ int usage()
 {
     std::cerr << "usage:\n"
                  "  loandebtor-admin init --database FILE\n"
+                 "  loandebtor-admin backup --database FILE --to COPY\n"
+                 "  loandebtor-admin restore --from COPY --database FILE\n"
+                 "  loandebtor-admin check --database FILE\n"
                  "  loandebtor-admin add-user --database FILE --name NAME --password PASSWORD --section N\n"
                  "        [--profit CODE] [--faculty CODE] [--department CODE] [--job A|P]\n"
                  "        [--status Y] [--title TEXT] [--first-name TEXT] [--last-name TEXT]\n"
@@ -49,7 +56,8 @@ bool parseOptions(const QStringList& args, QMap<QString, QString>& options)
 
 void fail(const QString& message)
 {
-    std::cerr << message.toStdString() << '\n';
+    // Messages of the database layer break their lines with \r, as a box does.
+    std::cerr << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << '\n';
 }
 
 // Opens the database; a file of an earlier version gets the column rules on
@@ -63,13 +71,65 @@ void openDatabase(db::Connection& connection)
 
 int init(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
+    // A file that an interrupted creation left empty is made anew.
+    db::removeLeftovers(path);
+    const db::FileState state = db::fileState(path);
+    if (state != db::FileState::Missing && state != db::FileState::Blank) {
         fail(QStringLiteral("%1 already exists; init makes new databases only").arg(path));
         return 1;
     }
-    db::Connection connection(db::ConnectionSettings::embedded(path, true));
-    schema::openOrCreateEmbedded(connection);
-    std::cout << "created " << path.toStdString() << '\n';
+    db::createDatabaseFile(db::ConnectionSettings::embedded(path, true), schema::createNewDatabase);
+    std::cout << (state == db::FileState::Blank ? "made anew " : "created ") << path.toStdString() << '\n';
+    return 0;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+int backup(const QString& path, const QMap<QString, QString>& o)
+{
+    if (!o.contains("to"))
+        return usage();
+    if (samePath(path, o["to"])) {
+        fail(QStringLiteral("--to must name another file"));
+        return 2;
+    }
+    db::copyDatabase(path, o["to"]);
+    std::cout << "copied " << path.toStdString() << " to " << o["to"].toStdString() << " (integrity ok)\n";
+    return 0;
+}
+
+int restore(const QString& path, const QMap<QString, QString>& o)
+{
+    if (!o.contains("from"))
+        return usage();
+    if (samePath(path, o["from"])) {
+        fail(QStringLiteral("--from must name another file"));
+        return 2;
+    }
+    // Replacing the file under a running program would leave it writing to
+    // a file nobody sees any more.
+    if (db::openElsewhere(path)) {
+        fail(db::fileMessage(QStringLiteral("ฐานข้อมูลกำลังถูกใช้งานอยู่ ให้ปิดโปรแกรมทุกเครื่องก่อนกู้คืน"), path));
+        return 1;
+    }
+    db::copyDatabase(o["from"], path, schema::requireCurrentVersion);
+    std::cout << "restored " << path.toStdString() << " from " << o["from"].toStdString() << '\n';
+    return 0;
+}
+
+int check(const QString& path)
+{
+    const QString result = db::integrityCheck(path);
+    std::cout << "integrity " << result.toStdString() << '\n';
+    if (result != QLatin1String("ok"))
+        return 1;
+    db::Connection connection(db::ConnectionSettings::embedded(path));
+    connection.open();
+    schema::requireCurrentVersion(connection);
+    std::cout << "version " << schema::kRequiredVersion.toStdString() << '\n';
     return 0;
 }
 
@@ -185,6 +245,12 @@ int main(int argc, char** argv)
     try {
         if (command == QLatin1String("init"))
             return init(path);
+        if (command == QLatin1String("backup"))
+            return backup(path, options);
+        if (command == QLatin1String("restore"))
+            return restore(path, options);
+        if (command == QLatin1String("check"))
+            return check(path);
         if (command == QLatin1String("add-user"))
             return addUser(path, options);
         if (command == QLatin1String("query"))
