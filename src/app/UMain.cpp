@@ -5,6 +5,7 @@
 #include "register/DailyBackup.h"
 #include "register/schema.h"
 #include "entry/UEntry_LoanDebtor.h"
+#include "entry/UEntry_SongchaiMoney.h"
 #include "entry/UInspection_Process.h"
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
@@ -677,7 +678,7 @@ void TfrmMain::N9Click() { openChild<reference::TfrmEntry_Factcode>(); }
 void TfrmMain::N11Click() { openChild<reference::TfrmEntry_DeptCode>(); }
 void TfrmMain::N3Click() { openChild<entry::TfrmEntry_LoanDebtor>(); }
 void TfrmMain::N15Click() { openChild<entry::TfrmInspection_Process>(); }
-void TfrmMain::N14Click() {}
+void TfrmMain::N14Click() { openChild<entry::TfrmEntry_SongchaiMoney>(); }
 void TfrmMain::N11QP1Click() {}
 void TfrmMain::N12QV1Click() {}
 void TfrmMain::N1451Click() {}
