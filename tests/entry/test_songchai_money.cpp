@@ -2,12 +2,14 @@
 // editing and deleting repayment rows with the contract's total repaid and the
 // overrun guard, the voucher save and closing an inspection record as repaid.
 #include "entry/UEntry_SongchaiMoney.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"
 #include "register/session_context.h"
 #include "support/AppTestMain.h"
+#include "support/BeforeNextConfirm.h"
 #include "support/FixtureDb.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TypeText.h"
@@ -148,6 +150,7 @@ private slots:
     void totalUnchangedWhenAStatementFails();
     void numbersAfterDeletion();
     void rowOrContractGoneMeanwhile();
+    void addWhileAnotherWorkstationAddsOne();
     void importedRowTypeKeptOnEdit();
     void voucherSaveAndGuard();
     void voucherDateStaysWithItsContract();
@@ -432,6 +435,32 @@ void TestSongchaiMoney::rowOrContractGoneMeanwhile()
     QCOMPARE(f.dialogs.lastText(),
              QStringLiteral("ไม่พบเลขที่สัญญา : 05/2566 ของหน่วยงานนี้ในฐานข้อมูล ไม่ได้บันทึกข้อมูล"));
     QCOMPARE(f.received(), QStringList{"1|06/03/2567|D|3000"});
+}
+
+void TestSongchaiMoney::addWhileAnotherWorkstationAddsOne()
+{
+    Fixture f;
+    f.open();
+    f.lookUp("05/2566");
+    db::Connection other(f.db.connection().settings());
+    other.open();
+    {
+        // Row 3 lands from elsewhere while this user's question is open: this
+        // save, whose number is read after the answer, takes 4, and the total
+        // counts both.
+        BeforeNextConfirm hook([&] {
+            db::Query q(other);
+            q.add("INSERT INTO TLD_Received (Profit_code, Contract_id, Order_no, Date_Received, Amount_received)"
+                  " VALUES ('01', '05/2566', 3, '17/03/2567', 100)");
+            q.execSQL();
+        });
+        f.addRow("50");
+        QVERIFY(hook.ran());
+    }
+    QCOMPARE(f.dialogs.texts(), (QStringList{kConfirm, kSaved}));
+    QCOMPARE(f.received().mid(2), (QStringList{"3|17/03/2567||100", "4|18/03/2567|D|50"}));
+    QCOMPARE(f.total(), QStringLiteral("5150"));
+    QCOMPARE(f.w->edtTotal2->text(), QStringLiteral("4,850.00"));
 }
 
 void TestSongchaiMoney::importedRowTypeKeptOnEdit()
