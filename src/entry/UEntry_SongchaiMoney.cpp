@@ -344,6 +344,7 @@ void TfrmEntry_SongchaiMoney::FormCreate()
 {
     Panel2->hide();
     setEntryPanelShown(false);
+    Panel1->setEnabled(true);
     Panel1->show();
     edtContract_id1->setFocus();
 }
@@ -396,6 +397,8 @@ void TfrmEntry_SongchaiMoney::btnEdit_data2Click()
     setEntryPanelShown(false);
     Panel2->show();
     Panel2->raise();
+    // The covered lookup panel takes neither Tab nor Enter.
+    Panel1->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- contract panel
@@ -495,6 +498,7 @@ void TfrmEntry_SongchaiMoney::bntExit2Click()
 {
     setEntryPanelShown(false);
     Panel2->hide();
+    Panel1->setEnabled(true);
     edtContract_id1->setFocus();
 }
 

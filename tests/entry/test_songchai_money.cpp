@@ -173,6 +173,7 @@ void TestSongchaiMoney::creationAndLookup()
     f.lookUp("05/2566");
     QVERIFY(f.dialogs.shown().empty());
     QVERIFY(w->Panel2->isVisible());
+    QVERIFY(!w->Panel1->isEnabled());
     QCOMPARE(w->edtContract_id2->text(), QStringLiteral("05/2566"));
     // The department of the contract's own profit centre.
     QCOMPARE(w->edtDept_Name2->text(), QStringLiteral("งานการเงิน"));
@@ -207,6 +208,7 @@ void TestSongchaiMoney::creationAndLookup()
     f.click(w->bntExit2);
     QVERIFY(!w->Panel2->isVisible());
     QVERIFY(w->Panel1->isVisible());
+    QVERIFY(w->Panel1->isEnabled());
 }
 
 void TestSongchaiMoney::lookupRefusals_data()
