@@ -9,6 +9,7 @@
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Dept_LoanDeb.h"
 #include "reports/URep_Loandebt_QVQP.h"
+#include "reports/URep_NumdayLoan_More_Less.h"
 #include "reports/URep_Receipt_Transaction.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -625,7 +626,7 @@ void TfrmMain::N15Click() {}
 void TfrmMain::N14Click() {}
 void TfrmMain::N11QP1Click() { openChild<reports::TfrmRep_Loandebt_QVQP>(); }
 void TfrmMain::N12QV1Click() { openChild<reports::TfrmRep_Dept_LoanDeb>(); }
-void TfrmMain::N1451Click() {}
+void TfrmMain::N1451Click() { openChild<reports::TfrmRep_NumdayLoan_More_Less>(); }
 void TfrmMain::N161Click() {}
 void TfrmMain::N171Click() {}
 void TfrmMain::N182Click() {}
