@@ -3,7 +3,9 @@
 //   add-user --database FILE --name N ...    add a user row
 //   query    --database FILE [--now TS]      run one batch read from standard input
 //   demo     --database FILE --contracts N [--seed S]   load a realistic data set
+//   check    --database FILE                 list rows that belong to no contract
 #include "demo_data.h"
+#include "unmatched_rows.h"
 
 #include "register/schema.h"
 #include "platform/db/Connection.h"
@@ -32,7 +34,8 @@ int usage()
                  "        [--profit CODE] [--faculty CODE] [--department CODE] [--job A|P]\n"
                  "        [--status Y] [--title TEXT] [--first-name TEXT] [--last-name TEXT]\n"
                  "  loandebtor-admin query --database FILE [--now 'yyyy-mm-dd hh:mm:ss'] < batch.sql\n"
-                 "  loandebtor-admin demo --database FILE --contracts N [--seed S]\n";
+                 "  loandebtor-admin demo --database FILE --contracts N [--seed S]\n"
+                 "  loandebtor-admin check --database FILE\n";
     return 2;
 }
 
@@ -160,6 +163,28 @@ int query(const QString& path, const QMap<QString, QString>& o)
     return 0;
 }
 
+// Lists the repayment, voucher and inspection rows whose profit centre and
+// contract number name no contract; exit 0 when there are none, 1 when there
+// are (the reports leave them out of every figure).
+int check(const QString& path)
+{
+    db::Connection connection(db::ConnectionSettings::embedded(path));
+    connection.open();
+    const std::vector<admin::UnmatchedRow> rows = admin::findUnmatchedRows(connection);
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    if (rows.empty()) {
+        out << "every repayment, voucher and inspection row belongs to a contract of its profit centre\n";
+        return 0;
+    }
+    out << "table\tProfit_code\tContract_id\tnumber\tamount\tcontract held by\n";
+    for (const admin::UnmatchedRow& r : rows)
+        out << r.table << '\t' << r.profit << '\t' << r.contract << '\t' << r.number << '\t' << r.amount.plain()
+            << '\t' << (r.heldBy.isEmpty() ? QStringLiteral("-") : r.heldBy.join(QLatin1Char(','))) << '\n';
+    out << rows.size() << " row(s) belong to no contract of their profit centre and count in no report\n";
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +207,8 @@ int main(int argc, char** argv)
             return query(path, options);
         if (command == QLatin1String("demo"))
             return demo(path, options);
+        if (command == QLatin1String("check"))
+            return check(path);
     } catch (const db::DbError& e) {
         fail(e.message());
         return 1;
