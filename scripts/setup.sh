@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-  libsqlite3-dev sqlite3 libxlsxwriter-dev libfreexl-dev zlib1g-dev libicu-dev
+  libsqlite3-dev sqlite3 libxlsxwriter-dev libfreexl-dev libminizip-dev libicu-dev
   unixodbc-dev tdsodbc libsqliteodbc fonts-thai-tlwg xvfb xauth imagemagick poppler-utils
+  python3 python3-xlwt
   ${EXTRA_PACKAGES:-})
 
 missing=()

@@ -427,10 +427,13 @@ void TfrmMain::failStartup()
 
 void TfrmMain::runStartupSequence(const StartupOptions& options)
 {
-    // 1. Connect. A new embedded database is made on first use.
+    // 1. Connect. A new embedded database is made on first use; a file of
+    // an earlier version gets the column rules, and the values it holds
+    // against them are shown once.
+    QList<schema::RuleBreak> ruleBreaks;
     try {
         if (DBConnec1->settings().kind == db::ConnectionSettings::Kind::Embedded)
-            schema::openOrCreateEmbedded(*DBConnec1);
+            ruleBreaks = schema::openOrCreateEmbedded(*DBConnec1);
         else
             DBConnec1->open();
     } catch (const std::exception&) {
@@ -438,6 +441,8 @@ void TfrmMain::runStartupSequence(const StartupOptions& options)
         failStartup();
         return;
     }
+    if (!ruleBreaks.isEmpty())
+        ui::showMessage(schema::ruleBreakReport(ruleBreaks));
     statusPanel(3)->setText(DBConnec1->describe());
 
     // 2. Until a login succeeds only the title, the picture and the login panel show.

@@ -333,17 +333,9 @@ void TfrmEntry_LoanDebtor::FormCreate()
 
 void TfrmEntry_LoanDebtor::fillDepartmentList()
 {
-    ADOQuery1->close();
-    ADOQuery1->clear();
-    ADOQuery1->add(QStringLiteral("Select * from TLDR_DeptCode"));
-    ADOQuery1->add(QStringLiteral("Where Dept_status='A'"));
-    ADOQuery1->add(QStringLiteral("And (vendor_id is not null"));
-    ADOQuery1->add(QStringLiteral("OR vendor_id <>'')"));
-    ADOQuery1->open();
+    const QStringList items = activeDepartmentItems(*ADOQuery1);
     cmbDept_Code3->clear();
-    for (; !ADOQuery1->eof(); ADOQuery1->next())
-        cmbDept_Code3->addItem(DeptListItem(ADOQuery1->fieldByName(QStringLiteral("Dept_Name")).asString(),
-                                        ADOQuery1->fieldByName(QStringLiteral("Dept_Code")).asString()));
+    cmbDept_Code3->addItems(items);
     cmbDept_Code3->setEditText(QString());
 }
 

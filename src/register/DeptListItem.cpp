@@ -1,5 +1,7 @@
 #include "DeptListItem.h"
 
+#include "platform/db/Query.h"
+
 namespace ld {
 
 QString DeptListItem(const QString& deptName, const QString& deptCode)
@@ -14,6 +16,22 @@ QString DeptCodeOfItem(const QString& item)
     if (open < 0 || close <= open)
         return QString();
     return item.mid(open + 1, close - open - 1);
+}
+
+QStringList activeDepartmentItems(db::Query& query)
+{
+    query.close();
+    query.clear();
+    query.add(QStringLiteral("Select * from TLDR_DeptCode"));
+    query.add(QStringLiteral("Where Dept_status='A'"));
+    query.add(QStringLiteral("And (vendor_id is not null"));
+    query.add(QStringLiteral("OR vendor_id <>'')"));
+    query.open();
+    QStringList items;
+    for (; !query.eof(); query.next())
+        items << DeptListItem(query.fieldByName(QStringLiteral("Dept_Name")).asString(),
+                              query.fieldByName(QStringLiteral("Dept_Code")).asString());
+    return items;
 }
 
 } // namespace ld

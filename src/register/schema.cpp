@@ -10,16 +10,13 @@ namespace ld::schema {
 
 namespace {
 
-// Column kinds of the embedded database. Text columns compare as the server
-// does (letter case and trailing blanks ignored, Thai dictionary order).
-const QString T = QStringLiteral("TEXT COLLATE %1").arg(QLatin1String(db::kTextCollation));
-const QString MONEY = QStringLiteral("NUMERIC(19,4)");
-const QString INT = QStringLiteral("INTEGER");
-const QString DATE = QStringLiteral("TEXT");
-
+// The columns of the eleven tables with the server's types: nvarchar(n)
+// (S), int (I), money (M) and date (D). Everything the embedded database
+// declares and enforces about a column is made from this one table.
 struct Column {
     QString name;
-    QString type;
+    ColumnKind kind;
+    int length = 0;       // characters of an nvarchar column
     bool notNull = false;
 };
 
@@ -27,64 +24,217 @@ struct Table {
     QString name;
     QList<Column> columns;
     QStringList key;          // identifying columns; empty when rows may repeat
-    QStringList dateColumns;  // columns holding a database date
 };
 
-Column c(const char* name, const QString& type, bool notNull = false) { return {QString::fromLatin1(name), type, notNull}; }
+Column S(const char* name, int length, bool notNull = false) { return {QString::fromLatin1(name), ColumnKind::Text, length, notNull}; }
+Column I(const char* name, bool notNull = false) { return {QString::fromLatin1(name), ColumnKind::Int, 0, notNull}; }
+Column M(const char* name) { return {QString::fromLatin1(name), ColumnKind::Money, 0, false}; }
+Column D(const char* name) { return {QString::fromLatin1(name), ColumnKind::Date, 0, false}; }
 
-QList<Table> tables()
+const QList<Table>& tables()
 {
-    return {
-        {"TLDR_Version", {c("Version_NO", T)}, {}, {}},
+    static const QList<Table> all = {
+        {"TLDR_Version", {S("Version_NO", 10)}, {}},
         {"TLDR_User",
-         {c("UserName", T), c("password", T), c("User_status", T), c("Profit_code", T), c("Fact_code", T),
-          c("Dept_Code", T), c("Job_Code", T), c("section", INT), c("U_Surname", T), c("U_F_Name", T),
-          c("U_L_Name", T)},
-         {}, {}},
-        {"TLDR_Factcode", {c("Profit_code", T, true), c("Fact_code", T, true), c("Fact_name", T)},
-         {"Profit_code", "Fact_code"}, {}},
+         {S("UserName", 50), S("password", 20), S("User_status", 1), S("Profit_code", 10), S("Fact_code", 2),
+          S("Dept_Code", 6), S("Job_Code", 1), I("section"), S("U_Surname", 50), S("U_F_Name", 100),
+          S("U_L_Name", 100)},
+         {}},
+        {"TLDR_Factcode", {S("Profit_code", 10, true), S("Fact_code", 2, true), S("Fact_name", 100)},
+         {"Profit_code", "Fact_code"}},
         {"TLDR_DeptCode",
-         {c("Profit_code", T, true), c("Dept_Code", T, true), c("Fact_code", T), c("Dept_Name", T),
-          c("Dept_status", T), c("Vendor_ID", T)},
-         {"Profit_code", "Dept_Code"}, {}},
+         {S("Profit_code", 10, true), S("Dept_Code", 6, true), S("Fact_code", 2), S("Dept_Name", 100),
+          S("Dept_status", 1), S("Vendor_ID", 6)},
+         {"Profit_code", "Dept_Code"}},
         {"TLD_Main_LoanDebtor",
-         {c("Profit_code", T, true), c("Contract_id", T, true), c("order_no", INT), c("date_entry", T),
-          c("Fact_code", T), c("Dept_Code", T), c("loan_date", DATE), c("success_date", DATE),
-          c("NoDate_loan", INT), c("loan_due_date", DATE), c("loan_due_Extend_date", DATE),
-          c("Important_doc", T), c("loan_object", T), c("loan_emp_name", T), c("loan_money", MONEY),
-          c("song_chai_money", MONEY), c("loan_deega_money", MONEY), c("loan_deega_date", T), c("remark2", T),
-          c("User_Entry", T), c("Book_No", T), c("Receive_No", T), c("Organized_date", T), c("Debt_number", T),
-          c("Extend_time", T), c("Extend_time2", T), c("Extend_time3", T)},
-         {"Profit_code", "Contract_id"},
-         {"loan_date", "success_date", "loan_due_date", "loan_due_Extend_date"}},
+         {S("Profit_code", 10, true), S("Contract_id", 7, true), I("order_no"), S("date_entry", 10),
+          S("Fact_code", 2), S("Dept_Code", 6), D("loan_date"), D("success_date"), I("NoDate_loan"),
+          D("loan_due_date"), D("loan_due_Extend_date"), S("Important_doc", 22), S("loan_object", 200),
+          S("loan_emp_name", 90), M("loan_money"), M("song_chai_money"), M("loan_deega_money"),
+          S("loan_deega_date", 10), S("remark2", 150), S("User_Entry", 50), S("Book_No", 30), S("Receive_No", 20),
+          S("Organized_date", 10), S("Debt_number", 30), S("Extend_time", 50), S("Extend_time2", 50),
+          S("Extend_time3", 50)},
+         {"Profit_code", "Contract_id"}},
         {"TLD_Received",
-         {c("Profit_code", T, true), c("Contract_id", T, true), c("Order_no", INT, true), c("Date_Received", T),
-          c("Received_Doc_Type", T), c("Received_Doc_Type_Date", T), c("Received_Doc_no", T),
-          c("Received_Deega", T), c("Amount_received", MONEY), c("Doc_type", T), c("Received_JV_Doc", T),
-          c("Received_detail", T), c("User_Entry", T), c("Date_Entry", T)},
-         {"Profit_code", "Contract_id", "Order_no"}, {}},
+         {S("Profit_code", 10, true), S("Contract_id", 7, true), I("Order_no", true), S("Date_Received", 10),
+          S("Received_Doc_Type", 1), S("Received_Doc_Type_Date", 10), S("Received_Doc_no", 30),
+          S("Received_Deega", 5), M("Amount_received"), S("Doc_type", 20), S("Received_JV_Doc", 10),
+          S("Received_detail", 120), S("User_Entry", 50), S("Date_Entry", 10)},
+         {"Profit_code", "Contract_id", "Order_no"}},
         {"TLD_Deega",
-         {c("Profit_code", T, true), c("Contract_id", T, true), c("DeegaOrder_no", INT, true), c("Deega_Date", T),
-          c("Fund_type", T), c("Deega_Money", MONEY)},
-         {"Profit_code", "Contract_id", "DeegaOrder_no"}, {}},
+         {S("Profit_code", 10, true), S("Contract_id", 7, true), I("DeegaOrder_no", true), S("Deega_Date", 20),
+          S("Fund_type", 50), M("Deega_Money")},
+         {"Profit_code", "Contract_id", "DeegaOrder_no"}},
         {"TLD_MainInspction",
-         {c("Profit_code", T, true), c("Contract_id", T, true), c("Inspecttion_Order_no", INT, true),
-          c("FN_Receip_Date", T), c("Document_no", T), c("Berg_Money", MONEY), c("Last_Status", T),
-          c("User_entry_MainInspec", T), c("date_entry_mainInspec", T), c("Inspection_status", T),
-          c("Job_Code_Entnry", T)},
-         {"Profit_code", "Contract_id", "Inspecttion_Order_no"}, {}},
+         {S("Profit_code", 10, true), S("Contract_id", 7, true), I("Inspecttion_Order_no", true),
+          S("FN_Receip_Date", 10), S("Document_no", 50), M("Berg_Money"), S("Last_Status", 50),
+          S("User_entry_MainInspec", 50), S("date_entry_mainInspec", 10), S("Inspection_status", 1),
+          S("Job_Code_Entnry", 1)},
+         {"Profit_code", "Contract_id", "Inspecttion_Order_no"}},
         {"TLD_Inspction_Detail",
-         {c("Profit_code", T, true), c("Contract_id", T, true), c("Inspecttion_Order_no", INT, true),
-          c("Inspecttion_detail_no", INT, true), c("inspec_datail_date", T), c("inspec_status", T),
-          c("inspec_remark", T), c("date_entry_inspec_detail", T), c("user_entry_inspec_detail", T)},
-         {"Profit_code", "Contract_id", "Inspecttion_Order_no", "Inspecttion_detail_no"}, {}},
-        {"TLDR_inspec_status", {c("Profit_code", T), c("inspec_status", T)}, {}, {}},
+         {S("Profit_code", 10, true), S("Contract_id", 7, true), I("Inspecttion_Order_no", true),
+          I("Inspecttion_detail_no", true), S("inspec_datail_date", 10), S("inspec_status", 50),
+          S("inspec_remark", 150), S("date_entry_inspec_detail", 10), S("user_entry_inspec_detail", 50)},
+         {"Profit_code", "Contract_id", "Inspecttion_Order_no", "Inspecttion_detail_no"}},
+        {"TLDR_inspec_status", {S("Profit_code", 10), S("inspec_status", 50)}, {}},
         {"TLDR_Delete_MainLoan_log",
-         {c("Profit_code", T), c("Contract_id", T), c("date_entry", T), c("Dept_Code", T), c("loan_date", DATE),
-          c("success_date", DATE), c("NoDate_loan", INT), c("loan_due_date", DATE), c("loan_object", T),
-          c("loan_emp_name", T), c("loan_money", MONEY), c("User_Entry", T), c("User_Delete", T),
-          c("Delete_Date", T), c("Delete_Time", T)},
-         {}, {}},
+         {S("Profit_code", 10), S("Contract_id", 7), S("date_entry", 10), S("Dept_Code", 6), S("loan_date", 10),
+          S("success_date", 10), I("NoDate_loan"), S("loan_due_date", 10), S("loan_object", 200),
+          S("loan_emp_name", 90), M("loan_money"), S("User_Entry", 50), S("User_Delete", 50),
+          S("Delete_Date", 10), S("Delete_Time", 8)},
+         {}},
+    };
+    return all;
+}
+
+// How each kind is declared to SQLite. Text columns compare as the server
+// does (letter case and trailing blanks ignored, Thai dictionary order);
+// dates are kept as the text yyyy-mm-dd.
+QString declaredType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Text:
+        return QStringLiteral("TEXT COLLATE %1").arg(QLatin1String(db::kTextCollation));
+    case ColumnKind::Int:
+        return QStringLiteral("INTEGER");
+    case ColumnKind::Money:
+        return QStringLiteral("NUMERIC(19,4)");
+    case ColumnKind::Date:
+        return QStringLiteral("TEXT");
+    }
+    return {};
+}
+
+// A column's rule as the functions of the column rules read it: T<n> for
+// nvarchar(n), I for int, M for money.
+QString ruleCode(const Column& col)
+{
+    switch (col.kind) {
+    case ColumnKind::Text:
+        return QStringLiteral("T%1").arg(col.length);
+    case ColumnKind::Int:
+        return QStringLiteral("I");
+    case ColumnKind::Money:
+        return QStringLiteral("M");
+    case ColumnKind::Date:
+        break;
+    }
+    return {};
+}
+
+// A condition true when one of the values would be stored differently by the
+// server or refused by it: one call of a registered function for the row.
+QString breaksRules(const QList<Column>& columns, const QString& prefix)
+{
+    QStringList codes, values;
+    for (const Column& col : columns) {
+        codes << ruleCode(col);
+        values << prefix + col.name;
+    }
+    return QStringLiteral("_ld_breaks_rules('%1', %2)").arg(codes.join(QLatin1Char(' ')), values.join(QStringLiteral(", ")));
+}
+
+// The value as the server stores it (a registered function that fails with
+// the server's message for a value it refuses). keep: return a refused value
+// unchanged instead.
+QString converted(const Column& col, const QString& value, bool keep = false)
+{
+    const QString tail = keep ? QStringLiteral(", 1)") : QStringLiteral(")");
+    switch (col.kind) {
+    case ColumnKind::Int:
+        return QStringLiteral("_ld_as_int(") + value + tail;
+    case ColumnKind::Money:
+        return QStringLiteral("_ld_as_money(") + value + tail;
+    case ColumnKind::Text:
+        return QStringLiteral("_ld_as_text(%1, %2)").arg(value).arg(col.length);
+    case ColumnKind::Date:
+        break;
+    }
+    return value;
+}
+
+bool hasRule(const Column& col) { return col.kind != ColumnKind::Date; }
+bool isConverted(const Column& col) { return col.kind == ColumnKind::Int || col.kind == ColumnKind::Money; }
+
+QString createTableStatement(const Table& t, const QString& name)
+{
+    QStringList parts;
+    for (const Column& col : t.columns)
+        parts << QStringLiteral("  %1 %2%3").arg(col.name, declaredType(col.kind), col.notNull ? QStringLiteral(" NOT NULL") : QString());
+    // A date column holds a real calendar date or nothing; the empty text
+    // is allowed through here and turned into 1900-01-01 by a trigger, as
+    // the server stores it.
+    for (const Column& col : t.columns)
+        if (col.kind == ColumnKind::Date)
+            parts << QStringLiteral("  CONSTRAINT date_%1 CHECK (%1 IS NULL OR %1 = '' OR date(%1, '+0 days') IS substr(%1, 1, 10))").arg(col.name);
+    if (!t.key.isEmpty())
+        parts << QStringLiteral("  PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(name, parts.join(QStringLiteral(",\n")));
+}
+
+QStringList dateTriggerStatements(const Table& t)
+{
+    QStringList out;
+    for (const Column& col : t.columns) {
+        if (col.kind != ColumnKind::Date)
+            continue;
+        // Store the date alone: '' becomes 1900-01-01, a date-time loses its time.
+        const QString normalise = QStringLiteral(
+            "UPDATE %1 SET %2 = CASE WHEN %2 = '' THEN '1900-01-01' ELSE substr(%2, 1, 10) END "
+            "WHERE rowid = NEW.rowid AND %2 IS NOT NULL AND length(%2) <> 10;").arg(t.name, col.name);
+        out << QStringLiteral("CREATE TRIGGER %1_%2_ins AFTER INSERT ON %1 BEGIN %3 END").arg(t.name, col.name, normalise);
+        out << QStringLiteral("CREATE TRIGGER %1_%2_upd AFTER UPDATE OF %2 ON %1 BEGIN %3 END").arg(t.name, col.name, normalise);
+    }
+    return out;
+}
+
+// The server's rules for the columns of t, as two triggers. SQLite cannot
+// change a value on its way in, so a row whose values need it (one call of
+// _ld_breaks_rules finds out) is checked and rewritten just after it lands:
+// texts too long, texts that are no number and values out of range fail the
+// statement with the server's message; '' becomes 0, int fractions are cut
+// off, money is rounded to four decimals. On update only the values that
+// changed are looked at, so a row an older file kept against the rules can
+// still be updated in its other columns.
+QStringList ruleTriggerStatements(const Table& t)
+{
+    QList<Column> ruled;
+    QStringList codes, changedValues, insertChecks, updateChecks, insertSets, updateSets;
+    for (const Column& col : t.columns) {
+        if (!hasRule(col))
+            continue;
+        ruled << col;
+        codes << ruleCode(col);
+        changedValues << QStringLiteral("NEW.%1, OLD.%1").arg(col.name);
+        const QString n = QStringLiteral("NEW.") + col.name;
+        // Texts count as changed when their characters do, whatever the collation says.
+        const QString changed = QStringLiteral("NEW.%1 IS NOT OLD.%1%2")
+                                    .arg(col.name, col.kind == ColumnKind::Text ? QStringLiteral(" COLLATE BINARY") : QString());
+        if (isConverted(col)) {
+            insertSets << QStringLiteral("%1 = %2").arg(col.name, converted(col, col.name));
+            updateSets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(col.name, changed, converted(col, col.name));
+        } else {
+            insertChecks << converted(col, n);
+            updateChecks << QStringLiteral("CASE WHEN %1 THEN %2 END").arg(changed, converted(col, n));
+        }
+    }
+    if (ruled.isEmpty())
+        return {};
+    auto body = [&](const QStringList& checks, const QStringList& sets) {
+        QString b;
+        if (!checks.isEmpty())
+            b += QStringLiteral(" SELECT %1;").arg(checks.join(QStringLiteral(", ")));
+        if (!sets.isEmpty())
+            b += QStringLiteral(" UPDATE %1 SET %2 WHERE rowid = NEW.rowid;").arg(t.name, sets.join(QStringLiteral(", ")));
+        return b;
+    };
+    const QString changesBreak = QStringLiteral("_ld_changes_break_rules('%1', %2)")
+                                     .arg(codes.join(QLatin1Char(' ')), changedValues.join(QStringLiteral(", ")));
+    return {
+        QStringLiteral("CREATE TRIGGER %1_rules_ins AFTER INSERT ON %1 WHEN %2\nBEGIN%3 END")
+            .arg(t.name, breaksRules(ruled, QStringLiteral("NEW.")), body(insertChecks, insertSets)),
+        QStringLiteral("CREATE TRIGGER %1_rules_upd AFTER UPDATE ON %1 WHEN %2\nBEGIN%3 END")
+            .arg(t.name, changesBreak, body(updateChecks, updateSets)),
     };
 }
 
@@ -127,35 +277,201 @@ void addMissingIndexes(db::Connection& connection)
     }
 }
 
+// PRAGMA user_version of a file whose tables carry the column rules; files
+// of earlier versions of the program have 0.
+constexpr int kColumnRulesRevision = 1;
+
+void run(db::Query& q, const QString& statement)
+{
+    q.clear();
+    q.add(statement);
+    q.execSQL();
+}
+
+int userVersion(db::Connection& connection)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("PRAGMA user_version"));
+    q.open();
+    return int(q.field(0).asInteger());
+}
+
+QStringList indexStatementsOf(const QString& table)
+{
+    QStringList out;
+    const QString on = QStringLiteral(" ON %1 (").arg(table);
+    for (const char* ix : kIndexes)
+        if (QString::fromLatin1(ix).contains(on))
+            out << QString::fromLatin1(ix);
+    return out;
+}
+
+QString quoted(const QString& text) { return QLatin1Char('\'') + db::sqlText(text) + QLatin1Char('\''); }
+
+// What the rule of a column says, for the report of an older file's values.
+QString ruleText(const Column& col)
+{
+    switch (col.kind) {
+    case ColumnKind::Text:
+        return QStringLiteral("ข้อความยาวเกิน %1 ตัวอักษร").arg(col.length);
+    case ColumnKind::Int:
+        return QStringLiteral("ไม่ใช่จำนวนเต็มที่เก็บได้ (int)");
+    case ColumnKind::Money:
+        return QStringLiteral("ไม่ใช่จำนวนเงินที่เก็บได้ (ทศนิยม 4 ตำแหน่ง ไม่เกิน 15 หลัก)");
+    case ColumnKind::Date:
+        break;
+    }
+    return {};
+}
+
+// Copying may meet rows written before a check existed: they are copied as
+// they are, never dropped.
+class ChecksIgnored {
+public:
+    explicit ChecksIgnored(db::Query& q) : q_(q) { run(q_, QStringLiteral("PRAGMA ignore_check_constraints = 1")); }
+    ~ChecksIgnored()
+    {
+        try {
+            run(q_, QStringLiteral("PRAGMA ignore_check_constraints = 0"));
+        } catch (const db::DbError&) {
+        }
+    }
+
+private:
+    db::Query& q_;
+};
+
+// Rebuilds one table of an older file with the column rules (a new table,
+// every row copied with its rowid, the old one dropped, the new one renamed,
+// its indexes and triggers made again). Values the server would have stored
+// otherwise ('' in an int, more than four decimals) are converted; values it
+// would refuse stay as they are and are returned.
+QList<RuleBreak> rebuildWithRules(db::Connection& connection, const Table& t)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(quoted(t.name)));
+    q.open();
+    QStringList present;
+    for (; !q.eof(); q.next())
+        present << q.field(0).asString().toLower();
+    if (present.isEmpty())
+        return {}; // the file has no such table
+
+    QStringList copied;
+    for (const Column& col : t.columns)
+        if (present.contains(col.name.toLower()))
+            copied << col.name;
+    const QString columns = copied.join(QStringLiteral(", "));
+    const QString rebuilt = t.name + QStringLiteral("_with_rules");
+    run(q, createTableStatement(t, rebuilt));
+    {
+        ChecksIgnored ignored(q);
+        run(q, QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3").arg(rebuilt, columns, t.name));
+    }
+    run(q, QStringLiteral("DROP TABLE %1").arg(t.name));
+    run(q, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, t.name));
+    for (const QString& statement : indexStatementsOf(t.name) + dateTriggerStatements(t))
+        run(q, statement);
+
+    QStringList sets;
+    QList<Column> convertedColumns;
+    for (const Column& col : t.columns) {
+        if (isConverted(col)) {
+            sets << QStringLiteral("%1 = %2").arg(col.name, converted(col, col.name, true));
+            convertedColumns << col;
+        }
+    }
+    if (!sets.isEmpty())
+        run(q, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.name, sets.join(QStringLiteral(", ")), breaksRules(convertedColumns, QString())));
+
+    // What still breaks a rule now is a value the server would refuse.
+    QStringList keyColumns = t.key;
+    if (keyColumns.isEmpty())
+        keyColumns << QStringLiteral("rowid");
+    QList<RuleBreak> breaks;
+    for (const Column& col : t.columns) {
+        if (!hasRule(col))
+            continue;
+        q.clear();
+        q.add(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY rowid")
+                  .arg(keyColumns.join(QStringLiteral(", ")), col.name, t.name, breaksRules({col}, QString())));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList row;
+            for (int k = 0; k < keyColumns.size(); ++k)
+                row << QStringLiteral("%1 = %2").arg(keyColumns[k], q.field(k).asString());
+            breaks.append({t.name, row.join(QStringLiteral(", ")), col.name, q.field(int(keyColumns.size())).asString(), ruleText(col)});
+        }
+    }
+    for (const QString& statement : ruleTriggerStatements(t))
+        run(q, statement);
+    return breaks;
+}
+
+// Gives the tables of a file made before the column rules those rules, once,
+// in one transaction. A file that cannot take them now (read-only) works as
+// before and is tried again at the next opening.
+QList<RuleBreak> addColumnRules(db::Connection& connection)
+{
+    try {
+        if (userVersion(connection) >= kColumnRulesRevision)
+            return {};
+        db::Transaction tx(connection);
+        // Another workstation may have done it while this one waited for the lock.
+        if (userVersion(connection) >= kColumnRulesRevision)
+            return {};
+        QList<RuleBreak> breaks;
+        for (const Table& t : tables())
+            breaks += rebuildWithRules(connection, t);
+        db::Query q(connection);
+        run(q, QStringLiteral("PRAGMA user_version = %1").arg(kColumnRulesRevision));
+        tx.commit();
+        return breaks;
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
 } // namespace
+
+QList<ColumnType> columnTypes()
+{
+    QList<ColumnType> out;
+    for (const Table& t : tables())
+        for (const Column& col : t.columns)
+            out.append({t.name, col.name, col.kind, col.length, col.notNull});
+    return out;
+}
 
 QStringList embeddedTableStatements()
 {
     QStringList out;
     for (const Table& t : tables()) {
-        QStringList parts;
-        for (const Column& col : t.columns)
-            parts << QStringLiteral("  %1 %2%3").arg(col.name, col.type, col.notNull ? QStringLiteral(" NOT NULL") : QString());
-        // A date column holds a real calendar date or nothing; the empty text
-        // is allowed through here and turned into 1900-01-01 below, as the
-        // server stores it.
-        for (const QString& d : t.dateColumns)
-            parts << QStringLiteral("  CONSTRAINT date_%1 CHECK (%1 IS NULL OR %1 = '' OR date(%1, '+0 days') IS substr(%1, 1, 10))").arg(d);
-        if (!t.key.isEmpty())
-            parts << QStringLiteral("  PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
-        out << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.name, parts.join(QStringLiteral(",\n")));
-        for (const QString& d : t.dateColumns) {
-            // Store the date alone: '' becomes 1900-01-01, a date-time loses its time.
-            const QString normalise = QStringLiteral(
-                "UPDATE %1 SET %2 = CASE WHEN %2 = '' THEN '1900-01-01' ELSE substr(%2, 1, 10) END "
-                "WHERE rowid = NEW.rowid AND %2 IS NOT NULL AND length(%2) <> 10;").arg(t.name, d);
-            out << QStringLiteral("CREATE TRIGGER %1_%2_ins AFTER INSERT ON %1 BEGIN %3 END").arg(t.name, d, normalise);
-            out << QStringLiteral("CREATE TRIGGER %1_%2_upd AFTER UPDATE OF %2 ON %1 BEGIN %3 END").arg(t.name, d, normalise);
-        }
+        out << createTableStatement(t, t.name);
+        out << dateTriggerStatements(t);
+        out << ruleTriggerStatements(t);
     }
     for (const char* ix : kIndexes)
         out << QString::fromLatin1(ix);
     return out;
+}
+
+QString ruleBreakReport(const QList<RuleBreak>& breaks)
+{
+    constexpr int kShown = 20;
+    QStringList lines;
+    lines << QStringLiteral("ฐานข้อมูลนี้ได้รับการปรับให้ตรวจสอบค่าตามชนิดของคอลัมน์แล้ว ข้อมูลทุกแถวยังอยู่ครบ "
+                            "แต่มีค่าต่อไปนี้ที่ไม่ตรงตามชนิดของคอลัมน์ ควรแก้ไขให้ถูกต้อง:");
+    for (qsizetype i = 0; i < breaks.size() && i < kShown; ++i) {
+        const RuleBreak& b = breaks[i];
+        QString value = b.value;
+        if (value.size() > 40)
+            value = value.left(40) + QStringLiteral("…");
+        lines << QStringLiteral("%1 (%2) คอลัมน์ %3 = '%4': %5").arg(b.table, b.row, b.column, value, b.rule);
+    }
+    if (breaks.size() > kShown)
+        lines << QStringLiteral("และอีก %1 รายการ").arg(breaks.size() - kShown);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void createNewDatabase(db::Connection& connection)
@@ -175,6 +491,7 @@ void createNewDatabase(db::Connection& connection)
                          "Job_Code, section, U_Surname, U_F_Name, U_L_Name)"));
     q.add(QStringLiteral("VALUES ('admin', '%1', 'Y', '01', '', '', 'A', 90, 'คุณ', 'ผู้ดูแลระบบ', '')").arg(kDefaultPassword));
     q.execSQL();
+    run(q, QStringLiteral("PRAGMA user_version = %1").arg(kColumnRulesRevision));
     const char* statuses[] = {"รอตรวจสอบ", "กำลังตรวจสอบ", "ส่งคืนแก้ไข", "ตรวจสอบแล้ว", "ส่งฝ่ายบัญชี"};
     for (const char* status : statuses) {
         q.clear();
@@ -185,15 +502,16 @@ void createNewDatabase(db::Connection& connection)
     tx.commit();
 }
 
-void openOrCreateEmbedded(db::Connection& connection)
+QList<RuleBreak> openOrCreateEmbedded(db::Connection& connection)
 {
     const db::ConnectionSettings& s = connection.settings();
     const bool isNew = s.kind == db::ConnectionSettings::Kind::Embedded && s.createIfMissing
         && !QFileInfo::exists(s.databasePath);
     connection.open();
     if (!isNew) {
+        QList<RuleBreak> breaks = addColumnRules(connection);
         addMissingIndexes(connection);
-        return;
+        return breaks;
     }
     try {
         createNewDatabase(connection);
@@ -206,6 +524,7 @@ void openOrCreateEmbedded(db::Connection& connection)
         QFile::remove(s.databasePath + QStringLiteral("-shm"));
         throw;
     }
+    return {};
 }
 
 } // namespace ld::schema

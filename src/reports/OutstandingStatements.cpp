@@ -166,12 +166,6 @@ void addDepartmentCondition(db::Query& q, const std::optional<QString>& deptCode
 
 } // namespace
 
-void addDepartmentList(db::Query& q)
-{
-    q << QStringLiteral("Select * from TLDR_DeptCode") << QStringLiteral("Where Dept_status='A'")
-      << QStringLiteral("And (vendor_id is not null") << QStringLiteral("OR vendor_id <>'')");
-}
-
 void addOutstandingByUnit(db::Query& q, UnitTab tab, const ProcessDate& date)
 {
     const bool qv = tab == UnitTab::QV;

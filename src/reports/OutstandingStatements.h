@@ -44,9 +44,6 @@ enum class UnitTab { QV, QP };
 // inspection, whatever their due date.
 enum class DayFilter { AtMost, MoreThan, AwaitingInspection };
 
-// The active departments that have a vendor number, for the department box.
-void addDepartmentList(db::Query& q);
-
 // One row per faculty (QV) or office department (QP).
 void addOutstandingByUnit(db::Query& q, UnitTab tab, const ProcessDate& date);
 

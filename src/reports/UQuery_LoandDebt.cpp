@@ -1,5 +1,7 @@
 #include "UQuery_LoandDebt.h"
 
+#include "LoanInquiryStatements.h"
+
 #include "register/session_context.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/Money.h"
@@ -9,7 +11,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/db/SqlLiteral.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"
@@ -30,8 +31,6 @@
 
 namespace ld::reports {
 
-using db::lit;
-using db::num;
 using ui::button;
 using ui::checkBox;
 using ui::lineEdit;
@@ -307,17 +306,9 @@ void TfrmQuery_LoandDebt::FormCreate()
 
 void TfrmQuery_LoandDebt::fillDepartmentList()
 {
-    db::Query& s = *ADOQuery1;
-    s.close();
-    s.clear();
-    s.add(QStringLiteral("Select * from TLDR_DeptCode"));
-    s.add(QStringLiteral("Where Dept_status='A'"));
-    s.add(QStringLiteral("And (vendor_id is not null"));
-    s.add(QStringLiteral("OR vendor_id <>'')"));
-    s.open();
+    const QStringList items = activeDepartmentItems(*ADOQuery1);
     cmbDept_Code1->clear();
-    for (; !s.eof(); s.next())
-        cmbDept_Code1->addItem(DeptListItem(textOf(s, QStringLiteral("Dept_Name")), textOf(s, QStringLiteral("Dept_Code"))));
+    cmbDept_Code1->addItems(items);
     if (cmbDept_Code1->count() > 0)
         cmbDept_Code1->setCurrentIndex(0);
 }
@@ -329,41 +320,29 @@ void TfrmQuery_LoandDebt::Button1Click()
     // The loan amount is read before anything runs: a text that is no number
     // ends the search with the conversion error, and the amount goes into the
     // statement as the number read, never as typed text.
-    QString loanMoney;
+    LoanInquirySearch search;
+    if (CheckBox1->isChecked())
+        search.contract = TrimSpace(edtContract_id1->text());
+    if (CheckBox2->isChecked())
+        search.object = edtloan_object1->text();
+    if (CheckBox3->isChecked())
+        search.borrower = edtloan_emp_name1->text();
     if (CheckBox4->isChecked())
-        loanMoney = num(Money::parse(DeleteComma(edtloan_money1->text())));
+        search.loanMoney = Money::parse(DeleteComma(edtloan_money1->text()));
+    if (CheckBox5->isChecked())
+        search.bookNo = edtBook_No1->text();
+    if (CheckBox6->isChecked())
+        search.receiveNo = edtReceive_No1->text();
+    if (CheckBox7->isChecked())
+        search.debtNumber = edtDebt_number1->text();
+    if (CheckBox8->isChecked())
+        search.deptCode = DeptCodeOfItem(cmbDept_Code1->currentText());
+    search.notRepaidOnly = CheckBox9->isChecked();
 
     db::Query& s = *ADOQuery1;
     s.close();
     s.clear();
-    entry::addContractListSelect(s);
-    s.add(QStringLiteral("FROM TLD_Main_LoanDebtor"));
-    // Each profit centre keeps its own department list, so a department code
-    // names a department only together with the profit centre: matching on
-    // the code alone would list a contract once per profit centre that uses
-    // the code, with another centre's vendor number.
-    s.add(QStringLiteral("LEFT JOIN TLDR_DeptCode ON TLD_Main_LoanDebtor.Dept_Code= TLDR_DeptCode.Dept_Code"));
-    s.add(QStringLiteral("AND TLD_Main_LoanDebtor.Profit_code= TLDR_DeptCode.Profit_code"));
-    s.add(QStringLiteral("WHERE TLD_Main_LoanDebtor.Contract_id  is not null"));
-    if (CheckBox1->isChecked())
-        s.add("And TLD_Main_LoanDebtor.Contract_id like " + lit("%" + TrimSpace(edtContract_id1->text()) + "%"));
-    if (CheckBox2->isChecked())
-        s.add("And TLD_Main_LoanDebtor.loan_object like " + lit("%" + edtloan_object1->text() + "%"));
-    if (CheckBox3->isChecked())
-        s.add("And TLD_Main_LoanDebtor.loan_emp_name like " + lit("%" + edtloan_emp_name1->text() + "%"));
-    if (CheckBox4->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.loan_money = ") + loanMoney);
-    if (CheckBox5->isChecked())
-        s.add("And TLD_Main_LoanDebtor.Book_No like " + lit("%" + edtBook_No1->text() + "%"));
-    if (CheckBox6->isChecked())
-        s.add("And TLD_Main_LoanDebtor.Receive_No = " + lit(edtReceive_No1->text()));
-    if (CheckBox7->isChecked())
-        s.add("And TLD_Main_LoanDebtor.Debt_number = " + lit(edtDebt_number1->text()));
-    if (CheckBox8->isChecked())
-        s.add("And TLD_Main_LoanDebtor.Dept_Code = " + lit(DeptCodeOfItem(cmbDept_Code1->currentText())));
-    if (CheckBox9->isChecked())
-        s.add(QStringLiteral("And TLD_Main_LoanDebtor.song_chai_money < loan_money"));
-    s.add(QStringLiteral("ORDER BY TLD_Main_LoanDebtor.Contract_id DESC"));
+    addLoanInquirySearch(s, search);
     Memo1->setPlainText(s.text());
 
     // The list is emptied first, so a failed search never leaves rows whose
@@ -400,11 +379,7 @@ void TfrmQuery_LoandDebt::btnShow_DetailClick()
     // 1. The contract with its department.
     s.close();
     s.clear();
-    s.add(QStringLiteral("Select * from TLD_Main_LoanDebtor left join TLDR_DeptCode on TLD_Main_LoanDebtor.Dept_Code=TLDR_DeptCode.Dept_Code"));
-    // The department of the contract's own profit centre (see the search).
-    s.add(QStringLiteral("and TLD_Main_LoanDebtor.Profit_code=TLDR_DeptCode.Profit_code"));
-    s.add("Where (TLD_Main_LoanDebtor.Profit_code=" + lit(p) + ")");
-    s.add("And (TLD_Main_LoanDebtor.Contract_id=" + lit(c) + ")");
+    addContractWithDepartment(s, p, c);
     s.open();
     if (s.eof()) {
         ui::showMessage(kContractNotFound);
@@ -431,9 +406,7 @@ void TfrmQuery_LoandDebt::btnShow_DetailClick()
     // 2. Its repayment rows, in the database's order.
     s.close();
     s.clear();
-    s.add(QStringLiteral("Select * FROM TLD_Received"));
-    s.add("Where (Profit_code=" + lit(p) + ")");
-    s.add("And (Contract_id =" + lit(c) + ")");
+    addRepaymentRows(s, p, c);
     s.open();
     prepareDetailGrid(StringGrid3, {QStringLiteral("No. "), QStringLiteral("ลำดับ"), QStringLiteral("วันที่"),
                                     QStringLiteral("เงินสด/ใบสำคัญ"), QStringLiteral("รายละเอียด"),
@@ -460,9 +433,7 @@ void TfrmQuery_LoandDebt::btnShow_DetailClick()
     // 3. Its inspection records.
     s.close();
     s.clear();
-    s.add(QStringLiteral("Select * FROM TLD_MainInspction"));
-    s.add("Where (Profit_code=" + lit(p) + ")");
-    s.add("And (Contract_id =" + lit(c) + ")");
+    addInspectionRows(s, p, c);
     s.open();
     prepareDetailGrid(StringGrid2, {QStringLiteral("No. "), QStringLiteral("ลำดับ"), QStringLiteral("วันที่"),
                                     QStringLiteral("เลขที่เอกสาร"), QStringLiteral("จำนวนเงิน"),

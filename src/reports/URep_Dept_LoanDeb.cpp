@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/text/ConversionError.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MaskEdit.h"
@@ -129,24 +130,22 @@ void TfrmRep_Dept_LoanDeb::FormCreate()
     edtProcess_date->setText(session().Today_BE);
     RadioButton3->setChecked(true);
     fillDepartmentList();
-    // Until a run, the sheets carry the date shown at creation.
+    // Until a run, the sheets carry the date shown at creation (none when
+    // the session has no date).
     QString asOf;
-    ui::guarded([&] { asOf = asOfText(ProcessDate::parse(edtProcess_date->text())); });
+    try {
+        asOf = asOfText(ProcessDate::parse(edtProcess_date->text()));
+    } catch (const ConversionError&) {
+    }
     reportLayout_ = reportLayoutFor(asOf);
     transactionLayout_ = transactionLayoutFor(asOf);
 }
 
 void TfrmRep_Dept_LoanDeb::fillDepartmentList()
 {
-    db::Query& q = *ADOQuery1;
-    q.close();
-    q.clear();
-    addDepartmentList(q);
-    q.open();
+    const QStringList items = activeDepartmentItems(*ADOQuery1);
     cmbDept_Code1->clear();
-    for (; !q.eof(); q.next())
-        cmbDept_Code1->addItem(DeptListItem(q.fieldByName(QStringLiteral("Dept_Name")).asString(),
-                                            q.fieldByName(QStringLiteral("Dept_Code")).asString()));
+    cmbDept_Code1->addItems(items);
     if (cmbDept_Code1->count() > 0)
         cmbDept_Code1->setCurrentIndex(0);
 }

@@ -3,6 +3,7 @@
 #include "OutstandingGrids.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/text/ConversionError.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MaskEdit.h"
@@ -132,8 +133,13 @@ TfrmRep_Loandebt_QVQP::~TfrmRep_Loandebt_QVQP() = default;
 void TfrmRep_Loandebt_QVQP::FormCreate()
 {
     edtProcess_date->setText(session().Today_BE);
+    // Until a run, the sheets carry the date shown at creation (none when
+    // the session has no date).
     QString asOf;
-    ui::guarded([&] { asOf = asOfDateText(ProcessDate::parse(edtProcess_date->text()).typed); });
+    try {
+        asOf = asOfDateText(ProcessDate::parse(edtProcess_date->text()).typed);
+    } catch (const ConversionError&) {
+    }
     qvLayout_ = qvSheetLayout(asOf);
     qpLayout_ = qpSheetLayout(asOf);
 }

@@ -68,6 +68,7 @@ private slots:
     void versionMustBeExactly13_0_data();
     void versionMustBeExactly13_0();
     void missingVersionTableEndsWithItsOwnText();
+    void olderFileShowsItsValuesAgainstTheColumnRulesOnce();
     void unreachableDatabase_data();
     void unreachableDatabase();
     void messagesComeInTheOrderOfTheSteps();
@@ -298,6 +299,33 @@ void TestStartup::missingVersionTableEndsWithItsOwnText()
     QCOMPARE(session().Today_BE, QStringLiteral("31/12/2567"));
     QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("V"));
     QCOMPARE(w.L_Version->text(), QStringLiteral("Version :"));
+}
+
+// A file from before the column rules gets them at start-up; a value in it
+// that breaks them is kept and shown once in an information box, and the
+// start goes on.
+void TestStartup::olderFileShowsItsValuesAgainstTheColumnRulesOnce()
+{
+    test::TestDatabase db;
+    db.exec("DROP TRIGGER TLD_Main_LoanDebtor_rules_ins");
+    db.exec("INSERT INTO TLD_Main_LoanDebtor (Profit_code, Contract_id, Dept_Code) VALUES ('01', '07/2567', '1001011')");
+    db.exec("PRAGMA user_version = 0");
+    {
+        test::ScriptedDialogs dialogs;
+        test::EndRecorder end;
+        TfrmMain w(db.settings(), goodMachine());
+        QCOMPARE(dialogs.shown().size(), size_t(1));
+        QCOMPARE(dialogs.shown()[0].kind, Shown::Information);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral("Contract_id = 07/2567) คอลัมน์ Dept_Code = '1001011'")),
+                 qPrintable(dialogs.lastText()));
+        QVERIFY(!end.ended());
+        QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("V.13.0"));
+    }
+    test::ScriptedDialogs dialogs;
+    test::EndRecorder end;
+    TfrmMain w(db.settings(), goodMachine());
+    QCOMPARE(dialogs.texts(), QStringList());
+    QCOMPARE(db.scalar("SELECT Dept_Code FROM TLD_Main_LoanDebtor WHERE Contract_id = '07/2567'"), QStringLiteral("1001011"));
 }
 
 void TestStartup::unreachableDatabase_data()

@@ -6,7 +6,6 @@
 #include "contracts/ContractListGrid.h"
 #include "platform/db/Query.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/sheet/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"
@@ -14,7 +13,9 @@
 #include "reports/worksheet_export.h"
 #include "support/AppTestMain.h"
 #include "support/FixtureDb.h"
+#include "support/GoldenWorkbook.h"
 #include "support/ScriptedDialogs.h"
+#include "support/XlsxInspector.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -635,6 +636,11 @@ void TestQueryLoanDebt::exportLayout()
     QCOMPARE(opened.size(), 1);
     QVERIFY(f.dialogs.shown().empty());
 
+    // The whole layout against the reviewed one; the checks below say what
+    // matters in it.
+    const QString layoutDiff = test::compareWithGolden(opened.first(), QStringLiteral(LD_TESTS_DIR "/reports/golden/query_loandebt"));
+    QVERIFY2(layoutDiff.isEmpty(), qPrintable(layoutDiff));
+
     const sheet::Workbook book = sheet::readFirstSheet(opened.first());
     QCOMPARE(book.sheetName(), QStringLiteral("เงินยืม"));
     QCOMPARE(book.cell(1, 1), QStringLiteral("รายงานการสอบถามเงินยืม "));
@@ -651,10 +657,10 @@ void TestQueryLoanDebt::exportLayout()
     QCOMPARE(book.cell(5, 13), QStringLiteral("1234.5"));  // 1,234.50 as a number
     QCOMPARE(book.cell(6, 7), QStringLiteral("1/3/2567")); // the apostrophe keeps the date as text
 
-    sheet::XlsxInspector x(opened.first());
-    QCOMPARE(x.kind(5, 1), sheet::XlsxInspector::ValueKind::Number);
-    QCOMPARE(x.kind(5, 13), sheet::XlsxInspector::ValueKind::Number);
-    QCOMPARE(x.kind(5, 7), sheet::XlsxInspector::ValueKind::Text);
+    test::XlsxInspector x(opened.first());
+    QCOMPARE(x.kind(5, 1), test::XlsxInspector::ValueKind::Number);
+    QCOMPARE(x.kind(5, 13), test::XlsxInspector::ValueKind::Number);
+    QCOMPARE(x.kind(5, 7), test::XlsxInspector::ValueKind::Text);
     // Title 16 and as-of 14 points, dark blue, no report font; centred
     // across A to T.
     QCOMPARE(x.format(1, 1).fontSize, 16.0);
@@ -666,7 +672,7 @@ void TestQueryLoanDebt::exportLayout()
     QCOMPARE(x.format(3, 1).fontColor, std::optional<sheet::Rgb>(reports::DarkBlue));
     // Header row: 12 points, dark blue on light blue, centred, not wrapped, framed.
     for (int c = 1; c <= 20; ++c) {
-        const sheet::CellFormat h = x.format(4, c);
+        const test::CellFormat h = x.format(4, c);
         QCOMPARE(h.fontSize, 12.0);
         QCOMPARE(h.fontColor, std::optional<sheet::Rgb>(reports::DarkBlue));
         QCOMPARE(h.fill, std::optional<sheet::Rgb>(reports::LightBlue));
@@ -676,7 +682,7 @@ void TestQueryLoanDebt::exportLayout()
     }
     // Data rows: 12 points, white, only column A centred, no number format.
     for (int c = 1; c <= 20; ++c) {
-        const sheet::CellFormat d = x.format(6, c);
+        const test::CellFormat d = x.format(6, c);
         QCOMPARE(d.fontSize, 12.0);
         QCOMPARE(d.fill, std::optional<sheet::Rgb>(reports::White));
         QCOMPARE(d.numberFormat, QStringLiteral("General"));

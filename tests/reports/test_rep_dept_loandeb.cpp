@@ -8,7 +8,7 @@
 // widths, money column, page breaks, print titles); a golden-file comparison
 // can replace these checks once the shared golden helper exists.
 #include "platform/sheet/Workbook.h"
-#include "platform/sheet/XlsxInspector.h"
+#include "support/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"

@@ -4,7 +4,7 @@
 // a refused date, and both exports read back property by property (a
 // golden-file comparison can replace these once the shared helper exists).
 #include "platform/sheet/Workbook.h"
-#include "platform/sheet/XlsxInspector.h"
+#include "support/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"

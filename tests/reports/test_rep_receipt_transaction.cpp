@@ -6,14 +6,15 @@
 #include "register/session_context.h"
 #include "platform/db/Query.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/sheet/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"
 #include "platform/ui/StringGrid.h"
 #include "reports/URep_Receipt_Transaction.h"
 #include "reports/worksheet_export.h"
 #include "support/AppTestMain.h"
 #include "support/FixtureDb.h"
+#include "support/GoldenWorkbook.h"
 #include "support/ScriptedDialogs.h"
+#include "support/XlsxInspector.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -326,6 +327,11 @@ void TestRepReceiptTransaction::exportLayout()
     QVERIFY(path.startsWith(capture.dir.path()));
     QVERIFY(path.endsWith(QStringLiteral(".xlsx")));
 
+    // The whole layout against the reviewed one; the checks below say what
+    // matters in it.
+    const QString layoutDiff = test::compareWithGolden(path, QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_receipt_transaction"));
+    QVERIFY2(layoutDiff.isEmpty(), qPrintable(layoutDiff));
+
     // Cells.
     const sheet::Workbook book = sheet::readFirstSheet(path);
     QCOMPARE(book.sheetName(), QStringLiteral("เงินยืม"));
@@ -343,14 +349,14 @@ void TestRepReceiptTransaction::exportLayout()
 
     // Values as typed: amounts and the running number are numbers, the
     // contract number and the department code stay text.
-    sheet::XlsxInspector x(path);
-    QCOMPARE(x.kind(5, 1), sheet::XlsxInspector::ValueKind::Number);
-    QCOMPARE(x.kind(5, 2), sheet::XlsxInspector::ValueKind::Text);
-    QCOMPARE(x.kind(5, 3), sheet::XlsxInspector::ValueKind::Text);
+    test::XlsxInspector x(path);
+    QCOMPARE(x.kind(5, 1), test::XlsxInspector::ValueKind::Number);
+    QCOMPARE(x.kind(5, 2), test::XlsxInspector::ValueKind::Text);
+    QCOMPARE(x.kind(5, 3), test::XlsxInspector::ValueKind::Text);
     QCOMPARE(x.number(5, 7), std::optional<double>(4500));
 
     // Title, as-of row and row 3: dark blue, sizes 16 and 14, no report font.
-    const sheet::CellFormat a1 = x.format(1, 1);
+    const test::CellFormat a1 = x.format(1, 1);
     QCOMPARE(a1.fontSize, 16.0);
     QCOMPARE(a1.fontColor, std::optional<sheet::Rgb>(reports::DarkBlue));
     QVERIFY(a1.fontName != reports::ReportFont);
@@ -364,7 +370,7 @@ void TestRepReceiptTransaction::exportLayout()
 
     // Header row: 12 points, dark blue on light blue, centred, framed to I.
     for (int c = 1; c <= 9; ++c) {
-        const sheet::CellFormat h = x.format(4, c);
+        const test::CellFormat h = x.format(4, c);
         QCOMPARE(h.fontSize, 12.0);
         QCOMPARE(h.fontColor, std::optional<sheet::Rgb>(reports::DarkBlue));
         QCOMPARE(h.fill, std::optional<sheet::Rgb>(reports::LightBlue));
@@ -378,7 +384,7 @@ void TestRepReceiptTransaction::exportLayout()
 
     // Data row: 12 points, white, framed to I; G in the money format and
     // right-aligned; A, F and H centred; E and F in the General format.
-    const sheet::CellFormat g5 = x.format(5, 7);
+    const test::CellFormat g5 = x.format(5, 7);
     QCOMPARE(g5.numberFormat, reports::MoneyFormat);
     QCOMPARE(g5.hAlign, sheet::HAlign::Right);
     QCOMPARE(g5.fontSize, 12.0);

@@ -2,7 +2,7 @@
 // per-report layout, read back from the file written.
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/sheet/XlsxInspector.h"
+#include "support/XlsxInspector.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/StringGrid.h"
 #include "reports/worksheet_export.h"
@@ -16,10 +16,10 @@
 
 using namespace ld;
 using namespace ld::reports;
-using sheet::CellFormat;
+using test::CellFormat;
 using sheet::HAlign;
 using sheet::VAlign;
-using sheet::XlsxInspector;
+using test::XlsxInspector;
 
 namespace {
 

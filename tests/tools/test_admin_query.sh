@@ -366,7 +366,8 @@ else
 fi
 
 # --- a hostile, Thai and very long typed text round-trips -------------------------
-LONG=$(printf 'ก%.0s' $(seq 1 3000))$(printf 'x%.0s' $(seq 1 3000))
+# loan_object is an nvarchar(200): the text fills it to the last character.
+LONG=$(printf 'ก%.0s' $(seq 1 60))$(printf 'x%.0s' $(seq 1 55))
 TYPED="'; DROP TABLE TLD_Main_LoanDebtor; -- it's \"quoted\" \\back\\slash ผู้ยืม 'ทดสอบ' ${LONG} end''"
 printf '%s\n' 'INSERT INTO TLD_Main_LoanDebtor (Profit_code, Contract_id, loan_date, loan_money, loan_object, remark2)' \
     "VALUES ('01', '99/2567', '2024-03-01', 1, $(quoted "$TYPED"), $(quoted "ข้อความ'ไทย"))" | change "insert of a hostile text"

@@ -55,6 +55,15 @@ void fail(const QString& message)
     std::cerr << message.toStdString() << '\n';
 }
 
+// Opens the database; a file of an earlier version gets the column rules on
+// the way, and the values it holds against them are listed once.
+void openDatabase(db::Connection& connection)
+{
+    const QList<schema::RuleBreak> breaks = schema::openOrCreateEmbedded(connection);
+    if (!breaks.isEmpty())
+        fail(schema::ruleBreakReport(breaks));
+}
+
 int init(const QString& path)
 {
     if (QFileInfo::exists(path)) {
@@ -78,7 +87,7 @@ int addUser(const QString& path, QMap<QString, QString> o)
         return 2;
     }
     db::Connection connection(db::ConnectionSettings::embedded(path));
-    connection.open();
+    openDatabase(connection);
     db::Query q(connection);
     auto text = [&](const char* key, const char* fallback) {
         return QLatin1Char('\'') + db::sqlText(o.value(QLatin1String(key), QString::fromUtf8(fallback))) + QLatin1Char('\'');
@@ -104,7 +113,7 @@ int demo(const QString& path, const QMap<QString, QString>& o)
     if (!ok)
         return usage();
     db::Connection connection(db::ConnectionSettings::embedded(path, true));
-    schema::openOrCreateEmbedded(connection);
+    openDatabase(connection);
     admin::loadDemoData(connection, contracts, seed);
     std::cout << "loaded " << contracts << " contracts into " << path.toStdString() << '\n';
     return 0;
@@ -141,7 +150,7 @@ int query(const QString& path, const QMap<QString, QString>& o)
     in.setEncoding(QStringConverter::Utf8);
     const QString batch = in.readAll();
     db::Connection connection(settings);
-    connection.open();
+    openDatabase(connection);
     db::Query q(connection);
     for (const QString& line : batch.split(QLatin1Char('\n')))
         q.add(line);

@@ -15,6 +15,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uscript.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -848,6 +849,260 @@ void sumFinal(sqlite3_context* ctx)
     sumResult(ctx, static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0)));
 }
 
+// ============================================================ column rules
+// The values a column of the server's types takes, applied by the schema's
+// triggers: _ld_as_int(x) for int columns, _ld_as_money(x) for money
+// columns, _ld_as_text(x, n) for nvarchar(n). Each returns the value as the
+// server stores it or fails with the server's own message. With a second
+// argument 1 (_ld_as_int, _ld_as_money) a value the server would refuse is
+// returned unchanged instead: that is how an older file keeps its rows while
+// it gets the rules. _ld_breaks_rules and _ld_changes_break_rules tell the
+// triggers whether a row needs any of this.
+
+constexpr sqlite3_int64 kIntMin = -2147483648LL;
+constexpr sqlite3_int64 kIntMax = 2147483647LL;
+// NUMERIC(19,4) holds fifteen digits before the decimal point.
+constexpr double kMoneyLimit = 1e15;
+
+bool keepRefused(int argc, sqlite3_value** argv)
+{
+    return argc > 1 && sqlite3_value_int(argv[1]) != 0;
+}
+
+void refuse(sqlite3_context* ctx, sqlite3_value* v, bool keep, const char* message)
+{
+    if (keep)
+        sqlite3_result_value(ctx, v);
+    else
+        sqlite3_result_error(ctx, message, -1);
+}
+
+// _ld_as_int(x [, keep]): fractions cut off as the server converts a number
+// to int, '' is 0, a text that is no whole number and a value outside the
+// int range are refused.
+void fnAsInt(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    static const char* overflow = "Arithmetic overflow error converting expression to data type int.";
+    sqlite3_value* v = argv[0];
+    const bool keep = keepRefused(argc, argv);
+    sqlite3_int64 i = 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        i = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT: {
+        const double d = std::trunc(sqlite3_value_double(v));
+        if (!(d >= double(kIntMin) && d <= double(kIntMax))) {
+            refuse(ctx, v, keep, overflow);
+            return;
+        }
+        i = sqlite3_int64(d);
+        break;
+    }
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        Number number;
+        if (parseNumber(s ? s : "", n, number) != Parsed::Int) {
+            if (keep)
+                sqlite3_result_value(ctx, v);
+            else
+                errorNotInt(ctx, s ? s : "", n);
+            return;
+        }
+        i = number.i;
+    }
+    }
+    if (i < kIntMin || i > kIntMax) {
+        refuse(ctx, v, keep, overflow);
+        return;
+    }
+    sqlite3_result_int64(ctx, i);
+}
+
+// _ld_as_money(x [, keep]): rounded to four decimals (halves away from
+// zero), '' is 0, a text that is no number and an amount of sixteen digits
+// before the point are refused.
+void fnAsMoney(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    static const char* overflow = "Arithmetic overflow error converting expression to data type numeric.";
+    sqlite3_value* v = argv[0];
+    const bool keep = keepRefused(argc, argv);
+    Number number;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        number = Number{true, sqlite3_value_int64(v), 0};
+        break;
+    case SQLITE_FLOAT:
+        number = Number{false, 0, sqlite3_value_double(v)};
+        break;
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (parseNumber(s ? s : "", sqlite3_value_bytes(v), number) == Parsed::Bad) {
+            refuse(ctx, v, keep, "Error converting data type varchar to numeric.");
+            return;
+        }
+    }
+    }
+    if (number.isInt) {
+        if (number.i <= -sqlite3_int64(kMoneyLimit) || number.i >= sqlite3_int64(kMoneyLimit))
+            refuse(ctx, v, keep, overflow);
+        else
+            sqlite3_result_int64(ctx, number.i);
+        return;
+    }
+    const double rounded = std::round(number.d * kScale) / kScale;
+    if (!(std::fabs(rounded) < kMoneyLimit)) {
+        refuse(ctx, v, keep, overflow);
+        return;
+    }
+    sqlite3_result_double(ctx, rounded);
+}
+
+// _ld_as_text(x, n): x when it has at most n characters (a Thai vowel or
+// tone mark counts as one, as in nvarchar), refused otherwise.
+void fnAsText(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_NULL) {
+        const auto* s = sqlite3_value_text(v);
+        const int bytes = sqlite3_value_bytes(v);
+        sqlite3_int64 characters = 0;
+        for (int k = 0; k < bytes; ++k)
+            characters += (s[k] & 0xC0) != 0x80;
+        if (characters > sqlite3_value_int64(argv[1])) {
+            sqlite3_result_error(ctx, "String or binary data would be truncated.", -1);
+            return;
+        }
+    }
+    sqlite3_result_value(ctx, v);
+}
+// The rules of a row's columns, written "T10 T7 I M": T<n> an nvarchar(n),
+// I an int, M a money column. Read once per statement (SQLite keeps the
+// parsed form with the constant argument).
+struct ColumnRule {
+    char kind = 'T';
+    sqlite3_int64 length = 0;
+};
+using RowRules = std::vector<ColumnRule>;
+
+void destroyRowRules(void* p)
+{
+    delete static_cast<RowRules*>(p);
+}
+
+const RowRules* rowRules(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    if (auto* cached = static_cast<RowRules*>(sqlite3_get_auxdata(ctx, 0)))
+        return cached;
+    auto* rules = new RowRules;
+    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    for (int k = 0; s && k < n;) {
+        if (s[k] == ' ') {
+            ++k;
+            continue;
+        }
+        ColumnRule rule{s[k++], 0};
+        while (k < n && s[k] >= '0' && s[k] <= '9')
+            rule.length = rule.length * 10 + (s[k++] - '0');
+        rules->push_back(rule);
+    }
+    sqlite3_set_auxdata(ctx, 0, rules, destroyRowRules);
+    return static_cast<RowRules*>(sqlite3_get_auxdata(ctx, 0));
+}
+
+// Whether the server would store v differently or refuse it.
+bool breaksRule(const ColumnRule& rule, sqlite3_value* v)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return false;
+    switch (rule.kind) {
+    case 'I':
+        return type != SQLITE_INTEGER || sqlite3_value_int64(v) < kIntMin || sqlite3_value_int64(v) > kIntMax;
+    case 'M': {
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 i = sqlite3_value_int64(v);
+            return i <= -sqlite3_int64(kMoneyLimit) || i >= sqlite3_int64(kMoneyLimit);
+        }
+        if (type != SQLITE_FLOAT)
+            return true;
+        const double d = sqlite3_value_double(v);
+        return !(std::fabs(d) < kMoneyLimit) || std::round(d * kScale) / kScale != d;
+    }
+    default: {
+        const auto* s = sqlite3_value_text(v);
+        const int bytes = sqlite3_value_bytes(v);
+        if (bytes <= rule.length)
+            return false; // never more characters than bytes
+        sqlite3_int64 characters = 0;
+        for (int k = 0; k < bytes; ++k)
+            characters += (s[k] & 0xC0) != 0x80;
+        return characters > rule.length;
+    }
+    }
+}
+
+// _ld_breaks_rules(rules, v1, ..., vn): 1 when a value needs converting or
+// refusing. The triggers ask this first, so that a row that is already right
+// costs one call.
+void fnBreaksRules(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const RowRules* rules = rowRules(ctx, argv);
+    const int n = std::min(int(rules->size()), argc - 1);
+    for (int k = 0; k < n; ++k) {
+        if (breaksRule((*rules)[size_t(k)], argv[k + 1])) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+bool sameValue(sqlite3_value* a, sqlite3_value* b)
+{
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b))
+        return false;
+    switch (type) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    default: {
+        const void* x = sqlite3_value_blob(a);
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(x, sqlite3_value_blob(b), size_t(n)) == 0);
+    }
+    }
+}
+
+// _ld_changes_break_rules(rules, new1, old1, ..., newn, oldn): as
+// _ld_breaks_rules for the values an update changed.
+void fnChangesBreakRules(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const RowRules* rules = rowRules(ctx, argv);
+    const int n = std::min(int(rules->size()), (argc - 1) / 2);
+    for (int k = 0; k < n; ++k) {
+        sqlite3_value* now = argv[1 + 2 * k];
+        if (!sameValue(now, argv[2 + 2 * k]) && breaksRule((*rules)[size_t(k)], now)) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+// ====================================================== end of column rules
+
 // ---------------------------------------------------------------- collation
 
 // A character of the texts the fast comparison below takes: a blank, a
@@ -962,7 +1217,11 @@ void registerFunctions(sqlite3* db, Clock clock)
         {"_ld_plus", 2, fnPlus},   {"_ld_minus", 2, fnMinus},   {"_ld_num", 1, fnNum},
         {"_ld_dec", 1, fnDec},     {"DATEDIFF", 3, fnDateDiff}, {"DAY", 1, fnDatePart<0>},
         {"MONTH", 1, fnDatePart<1>}, {"YEAR", 1, fnDatePart<2>}, {"CONCAT", -1, fnConcat},
-        {"LEN", 1, fnLen},         {"like", 2, fnLike},         {"like", 3, fnLike}};
+        {"LEN", 1, fnLen},         {"like", 2, fnLike},         {"like", 3, fnLike},
+        // column rules
+        {"_ld_as_int", 1, fnAsInt}, {"_ld_as_int", 2, fnAsInt}, {"_ld_as_money", 1, fnAsMoney},
+        {"_ld_as_money", 2, fnAsMoney}, {"_ld_as_text", 2, fnAsText}, {"_ld_breaks_rules", -1, fnBreaksRules},
+        {"_ld_changes_break_rules", -1, fnChangesBreakRules}};
     for (const Scalar& s : scalars)
         check(db, sqlite3_create_function_v2(db, s.name, s.args, kPure, nullptr, s.fn, nullptr, nullptr, nullptr),
               s.name);

@@ -17,7 +17,9 @@ inline constexpr const char* kTextCollation = "THAI_CI";
 
 // Registers on db: DATEDIFF, DAY, MONTH, YEAR, GETDATE, CONCAT, the exact
 // money SUM, the operator helpers the dialect layer emits, LIKE with the
-// server's patterns, and the THAI_CI collation. Throws DbError on failure.
+// server's patterns, the column rules the schema's triggers call
+// (_ld_as_int, _ld_as_money, _ld_as_text) and the THAI_CI collation. Throws
+// DbError on failure.
 void registerFunctions(sqlite3* db, Clock clock);
 
 } // namespace ld::db

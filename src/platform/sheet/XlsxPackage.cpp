@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QTime>
 #include <QXmlStreamReader>
-#include <zlib.h>
+#include <unzip.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ld::sheet::xlsx {
@@ -35,60 +36,74 @@ QString resolveTarget(const QString& baseFolder, const QString& target)
     return out.join(u'/');
 }
 
-} // namespace
-
-namespace {
-
-quint16 le16(const QByteArray& d, qsizetype at)
+// The unpacked size in a ZIP64 extra field, the first of its values when
+// the directory entry's own size field reads 0xFFFFFFFF. The minizip at hand
+// leaves that field unread on 64-bit systems.
+quint64 zip64Size(const QByteArray& extra)
 {
-    return quint16(quint8(d[at])) | quint16(quint16(quint8(d[at + 1])) << 8);
-}
-
-quint32 le32(const QByteArray& d, qsizetype at)
-{
-    return quint32(le16(d, at)) | (quint32(le16(d, at + 2)) << 16);
+    const auto le = [&extra](qsizetype at, int bytes) {
+        quint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(extra[at + i]);
+        return v;
+    };
+    for (qsizetype at = 0; at + 4 <= extra.size();) {
+        const quint64 id = le(at, 2);
+        const qsizetype length = qsizetype(le(at + 2, 2));
+        if (id == 1 && length >= 8 && at + 12 <= extra.size())
+            return le(at + 4, 8);
+        at += 4 + length;
+    }
+    return 0xFFFFFFFFu;
 }
 
 } // namespace
 
 Package::Package(const QString& path) : path_(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SheetError(QStringLiteral("cannot open the workbook %1: %2").arg(path, file.errorString()));
-    data_ = file.readAll();
-    file.close();
-
-    // The end-of-central-directory record: the last 22 bytes, or further
-    // back by the length of an archive comment.
-    const auto notZip = [&path] { return SheetError(QStringLiteral("%1 is not a readable .xlsx workbook").arg(path)); };
-    qsizetype eocd = -1;
-    for (qsizetype at = data_.size() - 22; at >= 0 && at >= data_.size() - 22 - 65535; --at)
-        if (le32(data_, at) == 0x06054b50u) {
-            eocd = at;
-            break;
-        }
-    if (eocd < 0)
-        throw notZip();
-    const quint16 count = le16(data_, eocd + 10);
-    qsizetype at = le32(data_, eocd + 16);
-    for (quint16 i = 0; i < count; ++i) {
-        if (at + 46 > data_.size() || le32(data_, at) != 0x02014b50u)
-            throw notZip();
-        Entry e;
-        e.method = le16(data_, at + 10);
-        e.crc = le32(data_, at + 16);
-        e.compressedSize = le32(data_, at + 20);
-        e.size = le32(data_, at + 24);
-        const quint16 nameLength = le16(data_, at + 28);
-        const quint16 extraLength = le16(data_, at + 30);
-        const quint16 commentLength = le16(data_, at + 32);
-        e.localHeader = le32(data_, at + 42);
-        if (at + 46 + nameLength > data_.size())
-            throw notZip();
-        entries_.insert(QString::fromUtf8(data_.constData() + at + 46, nameLength), e);
-        at += 46 + nameLength + extraLength + commentLength;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw SheetError(QStringLiteral("cannot open the workbook %1: %2").arg(path, file.errorString()));
     }
+    const auto notZip = [&path] { return SheetError(QStringLiteral("%1 is not a readable .xlsx workbook").arg(path)); };
+    const QByteArray fileName = QFile::encodeName(path);
+    zip_ = unzOpen64(fileName.constData());
+    if (!zip_)
+        throw notZip();
+    // The destructor does not run for a constructor that throws.
+    struct CloseOnThrow {
+        Package* p;
+        ~CloseOnThrow()
+        {
+            if (p) {
+                unzClose(p->zip_);
+                p->zip_ = nullptr;
+            }
+        }
+    } guard{this};
+
+    // The index of the parts, read from the zip directory (ZIP64 too).
+    QByteArray extra(0xFFFF, Qt::Uninitialized);
+    int rc = unzGoToFirstFile(zip_);
+    while (rc == UNZ_OK) {
+        unz_file_info64 info{};
+        char name[1024];
+        if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, extra.data(), uLong(extra.size()), nullptr, 0)
+            != UNZ_OK)
+            throw notZip();
+        unz64_file_pos pos{};
+        if (unzGetFilePos64(zip_, &pos) != UNZ_OK)
+            throw notZip();
+        const qsizetype nameLength = qsizetype(std::min<uLong>(info.size_filename, sizeof name));
+        Entry e{pos.pos_in_zip_directory, pos.num_of_file, info.uncompressed_size, info.crc, info.compression_method};
+        if (e.size == 0xFFFFFFFFu)
+            e.size = zip64Size(extra.left(qsizetype(std::min<uLong>(info.size_file_extra, uLong(extra.size())))));
+        entries_.insert(QString::fromUtf8(name, nameLength), e);
+        rc = unzGoToNextFile(zip_);
+    }
+    if (rc != UNZ_END_OF_LIST_OF_FILE)
+        throw notZip();
 
     // The workbook part lists the sheets in order and names their parts
     // through its relationships.
@@ -155,6 +170,13 @@ Package::Package(const QString& path) : path_(path)
         if (xml.hasError())
             throw SheetError(QStringLiteral("the shared strings of %1 cannot be read: %2").arg(path, xml.errorString()));
     }
+    guard.p = nullptr;
+}
+
+Package::~Package()
+{
+    if (zip_)
+        unzClose(zip_);
 }
 
 const Package::Entry* Package::find(const QString& part) const
@@ -178,35 +200,38 @@ QByteArray Package::read(const QString& part) const
     const Entry* e = find(part);
     if (!e)
         throw SheetError(QStringLiteral("the workbook %1 lacks the part %2").arg(path_, part));
+    if (e->size > quint64(maxPartSize))
+        throw SheetError(QStringLiteral("the part %2 of the workbook %1 is refused: it unpacks to %3 MiB, more "
+                                        "than the %4 MiB a workbook part may have")
+                             .arg(path_, part)
+                             .arg(e->size >> 20)
+                             .arg(maxPartSize >> 20));
+    if (e->method != 0 && e->method != Z_DEFLATED)
+        throw SheetError(QStringLiteral("the part %2 of the workbook %1 uses an unknown compression").arg(path_, part));
     const auto damaged = [&] {
         return SheetError(QStringLiteral("the part %2 of the workbook %1 is damaged").arg(path_, part));
     };
-    const qsizetype header = e->localHeader;
-    if (header + 30 > data_.size() || le32(data_, header) != 0x04034b50u)
+    unz64_file_pos pos{e->directoryOffset, e->index};
+    if (unzGoToFilePos64(zip_, &pos) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
         throw damaged();
-    const qsizetype start = header + 30 + le16(data_, header + 26) + le16(data_, header + 28);
-    if (start + qsizetype(e->compressedSize) > data_.size())
-        throw damaged();
-    QByteArray out;
-    if (e->method == 0) {
-        out = data_.mid(start, e->compressedSize);
-    } else if (e->method == 8) {
-        out.resize(e->size);
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            throw damaged();
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data_.constData() + start));
-        z.avail_in = e->compressedSize;
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = e->size;
-        const int rc = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        if (rc != Z_STREAM_END || z.total_out != e->size)
-            throw damaged();
-    } else {
-        throw SheetError(QStringLiteral("the part %2 of the workbook %1 uses an unknown compression").arg(path_, part));
+    // minizip hands out no more than the stated size; a part whose data
+    // unpacks to more or less than that fails the length or checksum test
+    // (checked here too: minizip skips it when it misread a ZIP64 size).
+    QByteArray out(qsizetype(e->size), Qt::Uninitialized);
+    qsizetype done = 0;
+    int got = 0;
+    while (done < out.size()) {
+        const unsigned chunk = unsigned(std::min<qsizetype>(out.size() - done, 1 << 20));
+        got = unzReadCurrentFile(zip_, out.data() + done, chunk);
+        if (got <= 0)
+            break;
+        done += got;
     }
-    if (crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())) != e->crc)
+    char more;
+    const bool whole = done == out.size() && got >= 0 && unzReadCurrentFile(zip_, &more, 1) == 0;
+    const int closed = unzCloseCurrentFile(zip_);
+    if (!whole || closed != UNZ_OK
+        || crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())) != e->crc)
         throw damaged();
     return out;
 }

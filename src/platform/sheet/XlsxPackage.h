@@ -1,12 +1,14 @@
 #pragma once
-// The parts of an .xlsx file that the readers of this folder share: the zip
-// package, the first worksheet's part, the shared strings and the cell
-// formats. Internal to the sheet library.
+// The parts of an .xlsx file that the readers share: the zip package, the
+// first worksheet's part, the shared strings and the cell formats. Internal
+// to the sheet library and the tests' workbook inspector.
 //
-// The zip package is read here with zlib rather than with a zip library:
-// the one at hand (QuaZip) exports its own copy of minizip's functions,
-// which take the place of the minizip functions the workbook writer calls
-// when both are loaded into one program, and the writer then crashes.
+// The zip package is read with minizip, the same library the workbook
+// writer is linked against (not QuaZip, whose own copies of minizip's
+// functions displace the writer's and crash its saves). Files come from
+// users, so a part is read only up to maxPartSize unpacked and only as far
+// as its stated size; a part that claims more, unpacks to something else
+// than it states, or fails its checksum is refused.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -17,13 +19,21 @@ class QXmlStreamReader;
 
 namespace ld::sheet::xlsx {
 
+// The largest unpacked part read: far above any worksheet the imports take,
+// far below what would exhaust the memory of an office computer.
+inline constexpr qint64 maxPartSize = qint64(256) << 20;
+
 class Package {
 public:
     // Opens the zip package; throws SheetError when it is not one.
     explicit Package(const QString& path);
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
 
     bool has(const QString& part) const;
-    // The whole content of a part; throws SheetError when it is missing.
+    // The whole content of a part; throws SheetError when it is missing,
+    // larger than maxPartSize unpacked, or damaged.
     QByteArray read(const QString& part) const;
 
     // The part of the first worksheet ("xl/worksheets/sheet1.xml"), its name,
@@ -38,17 +48,19 @@ public:
     const QStringList& sharedStrings() const { return sharedStrings_; }
 
 private:
+    // Where a part's entry stands in the zip directory, and its stated
+    // unpacked size.
     struct Entry {
-        quint16 method = 0;
-        quint32 crc = 0;
-        quint32 compressedSize = 0;
-        quint32 size = 0;
-        quint32 localHeader = 0;
+        quint64 directoryOffset = 0;
+        quint64 index = 0;
+        quint64 size = 0;
+        quint64 crc = 0;
+        quint64 method = 0; // 0 stored, 8 deflated
     };
     const Entry* find(const QString& part) const;
 
     QString path_;
-    QByteArray data_;             // the whole file
+    void* zip_ = nullptr;           // minizip's unzFile
     QHash<QString, Entry> entries_; // by part name
     QString firstSheetPart_;
     QString firstSheetName_;

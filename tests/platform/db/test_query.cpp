@@ -311,7 +311,8 @@ private slots:
         QTest::newRow("quotes") << QStringLiteral("O'Brien ''x'' '");
         QTest::newRow("injection") << QStringLiteral("'; DROP TABLE TLD_Main_LoanDebtor; --");
         QTest::newRow("thai") << QStringLiteral("ค่าเดินทางไปราชการ เชียงใหม่ \"ด่วน\"");
-        QTest::newRow("long") << QString(5000, QChar(0x0E01)) + QStringLiteral("'") + QString(5000, QLatin1Char('x'));
+        // As long as the column takes (nvarchar(200)).
+        QTest::newRow("long") << QString(100, QChar(0x0E01)) + QStringLiteral("'") + QString(99, QLatin1Char('x'));
         QTest::newRow("plus and comment") << QStringLiteral("a+b -- c /* d */ @v N'e'");
     }
     void typedTextRoundTrips()

@@ -6,16 +6,19 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/WorkbookWriter.h"
-#include "platform/sheet/XlsxInspector.h"
+#include "support/XlsxInspector.h"
 #include "support/XlsWriter.h"
 #include "support/ZipWriter.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace ld;
 using namespace ld::sheet;
+using ld::test::CellFormat;
+using ld::test::XlsxInspector;
 
 Q_DECLARE_METATYPE(ld::sheet::Edge)
 
@@ -69,11 +72,17 @@ private slots:
     void xlsxReaderDates_data();
     void xlsxReaderDates();
     void xlsReader();
+    void xlsReaderOnAnotherWritersFile();
+    void zip64Workbook();
+    void refusedPackages_data();
+    void refusedPackages();
     void notAWorkbook_data();
     void notAWorkbook();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
+    // Runs make_workbooks.py beside this test (writers other than ours).
+    bool makeWorkbook(const QStringList& args) const;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -572,6 +581,106 @@ void TestWorkbook::xlsReader()
     QCOMPARE(book.cell(4, 5), QStringLiteral("-7"));
     QCOMPARE(book.cell(3, 2), QString());
     QCOMPARE(book.cell(9, 9), QString());
+}
+
+bool TestWorkbook::makeWorkbook(const QStringList& args) const
+{
+    QProcess python;
+    // Debian's python, where the distribution's xlwt is installed.
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral(LD_TESTS_DIR "/platform/sheet/make_workbooks.py")} + args);
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        qWarning("make_workbooks.py %s: %s", qPrintable(args.join(u' ')), python.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+void TestWorkbook::xlsReaderOnAnotherWritersFile()
+{
+    QVERIFY(makeWorkbook({QStringLiteral("xls"), path("xlwt.xls")}));
+    const Workbook book = readFirstSheet(path("xlwt.xls"));
+    QCOMPARE(book.sheetName(), QStringLiteral("ข้อมูล"));
+    const std::vector<std::tuple<int, int, QString>> expected = {
+        {1, 1, "Loan ID"}, {1, 2, "ชื่อผู้ยืม"}, {1, 4, "วันที่"},
+        {2, 1, "05/2566"}, {2, 2, "นายสมชาย ใจดี"}, {2, 3, "12500"}, {2, 4, "2024-01-15"},
+        {3, 1, "001234"}, {3, 2, ""}, {3, 3, "3"}, {3, 4, "2024-03-01"},
+        {4, 3, "1234.5"}, {5, 3, "-7"}};
+    for (const auto& [row, col, text] : expected)
+        QVERIFY2(book.cell(row, col) == text,
+                 qPrintable(QStringLiteral("%1: '%2' != '%3'").arg(cellAddress(row, col), book.cell(row, col), text)));
+    QCOMPARE(book.rowCount(), 5);
+    QCOMPARE(book.colCount(), 4);
+}
+
+void TestWorkbook::zip64Workbook()
+{
+    // Every size in ZIP64 extra fields, the directory found through the
+    // ZIP64 end records.
+    QVERIFY(makeWorkbook({QStringLiteral("zip64"), path("zip64.xlsx")}));
+    const Workbook book = readFirstSheet(path("zip64.xlsx"));
+    QCOMPARE(book.sheetName(), QStringLiteral("ข้อมูล"));
+    QCOMPARE(book.cell(1, 1), QStringLiteral("เลขที่สัญญา"));
+    QCOMPARE(book.cell(1, 2), QStringLiteral("ชื่อผู้ยืม"));
+    QCOMPARE(book.cell(2, 1), QStringLiteral("3"));
+    QCOMPARE(book.cell(2, 2), QStringLiteral("1234.5"));
+    QCOMPARE(book.cell(2, 3), QStringLiteral("2024-01-15"));
+    QCOMPARE(book.cell(3, 1), QStringLiteral("05/2566"));
+    QCOMPARE(book.rowCount(), 3);
+}
+
+void TestWorkbook::refusedPackages_data()
+{
+    QTest::addColumn<QString>("make");      // how the file is made
+    QTest::addColumn<QString>("complaint"); // what the error says beside the path
+    // Sizes stated beyond the limit are refused before anything is unpacked.
+    QTest::newRow("states 5 GiB (ZIP64)") << "stated-size 5368709120" << "more than the 256 MiB";
+    QTest::newRow("states 300 MiB") << "stated-size 314572800" << "more than the 256 MiB";
+    // 32 MiB packed into 32 KiB, stated as 4 KiB: no more than 4 KiB is
+    // unpacked, and the part fails its test.
+    QTest::newRow("unpacks to more than stated") << "bomb" << "damaged";
+    QTest::newRow("cut short") << "truncated" << "not a readable .xlsx workbook";
+    QTest::newRow("a byte changed in a part") << "changed byte" << "damaged";
+}
+
+void TestWorkbook::refusedPackages()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, complaint);
+    const QString file = path("refused.xlsx");
+    if (make == QLatin1String("truncated") || make == QLatin1String("changed byte")) {
+        QByteArray bytes;
+        if (make == QLatin1String("truncated")) {
+            WorkbookWriter w;
+            for (int r = 1; r <= 200; ++r)
+                w.setText(r, 1, QStringLiteral("แถว %1").arg(r));
+            w.save(file);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll().left(f.size() * 3 / 4);
+        } else {
+            const QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                     "<sheetData><row r=\"1\"><c r=\"A1\"><v>1500</v></c></row></sheetData></worksheet>";
+            QVERIFY(test::writeStoredZip(file, test::minimalXlsx(QStringLiteral("s"), sheet)));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+            const qsizetype at = bytes.indexOf("<v>1500</v>");
+            QVERIFY(at > 0);
+            bytes[at + 3] = '9';
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    } else {
+        QVERIFY(makeWorkbook(make.split(u' ').mid(0, 1) + QStringList{file} + make.split(u' ').mid(1)));
+    }
+    try {
+        readFirstSheet(file);
+        QFAIL("the workbook was read");
+    } catch (const SheetError& e) {
+        QVERIFY2(e.message().contains(file) && e.message().contains(complaint), qPrintable(e.message()));
+    }
 }
 
 void TestWorkbook::notAWorkbook_data()

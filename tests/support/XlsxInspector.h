@@ -4,8 +4,8 @@
 // the print title rows. Made for checking the workbooks this program writes
 // (tests, diagnostics); it understands the parts of the format that the
 // writer produces and the common forms other writers use for them.
-#include "CellRange.h"
-#include "Style.h"
+#include "platform/sheet/CellRange.h"
+#include "platform/sheet/Style.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,21 +14,21 @@
 #include <optional>
 #include <vector>
 
-namespace ld::sheet {
+namespace ld::test {
 
 // The effective format of one cell.
 struct CellFormat {
     QString fontName;       // "" when the file names none
     double fontSize = 0;
-    std::optional<Rgb> fontColor;
+    std::optional<sheet::Rgb> fontColor;
     bool bold = false;
-    std::optional<Rgb> fill; // solid fill colour
-    HAlign hAlign = HAlign::General;
-    VAlign vAlign = VAlign::Bottom;
+    std::optional<sheet::Rgb> fill; // solid fill colour
+    sheet::HAlign hAlign = sheet::HAlign::General;
+    sheet::VAlign vAlign = sheet::VAlign::Bottom;
     bool wrap = false;
     QString numberFormat = QStringLiteral("General");
     // Each side: no value when the side has no line.
-    std::optional<Border> left, top, bottom, right;
+    std::optional<sheet::Border> left, top, bottom, right;
 };
 
 class XlsxInspector {
@@ -66,7 +66,7 @@ public:
     QString printTitles() const;
     // The printed page (margins in points). Fields the file leaves out keep
     // their defaults, except paperSize, which is 0 then.
-    PageSetup pageSetup() const;
+    sheet::PageSetup pageSetup() const;
     // The last row holding a cell element (0 for none).
     int lastRow() const;
 
@@ -75,4 +75,4 @@ private:
     std::unique_ptr<Data> d_;
 };
 
-} // namespace ld::sheet
+} // namespace ld::test

@@ -1,15 +1,17 @@
 #include "XlsxInspector.h"
 
-#include "SheetError.h"
-#include "Workbook.h"
-#include "XlsxPackage.h"
+#include "platform/sheet/SheetError.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheet/XlsxPackage.h"
 
 #include <QXmlStreamReader>
 
 #include <cmath>
 #include <map>
 
-namespace ld::sheet {
+namespace ld::test {
+
+using namespace ld::sheet;
 
 namespace {
 
@@ -418,4 +420,4 @@ int XlsxInspector::lastRow() const
     return 0;
 }
 
-} // namespace ld::sheet
+} // namespace ld::test
