@@ -16,6 +16,7 @@
 #include "reports/URep_Dept_LoanDeb.h"
 #include "support/AppTestMain.h"
 #include "support/FixtureDb.h"
+#include "support/GoldenWorkbook.h"
 #include "support/OutstandingFixture.h"
 #include "support/ReportTestKit.h"
 #include "support/ScriptedDialogs.h"
@@ -361,6 +362,8 @@ void TestRepDeptLoanDeb::reportExport()
     QTest::mouseClick(f.w->btnExp_Excel, Qt::LeftButton);
     QCOMPARE(capture.opened.size(), 1);
     const QString path = capture.opened.first();
+    const QString reportDiff = compareWithGolden(path, QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_dept_loandeb_report"));
+    QVERIFY2(reportDiff.isEmpty(), qPrintable(reportDiff));
     const sheet::Workbook book = sheet::readFirstSheet(path);
     QCOMPARE(book.sheetName(), QStringLiteral("เงินยืม"));
     QCOMPARE(book.cell(1, 1), QStringLiteral("รายงานลูกหนี้เงินยืมทดรองจ่าย"));
@@ -371,7 +374,7 @@ void TestRepDeptLoanDeb::reportExport()
     QCOMPARE(book.cell(8, 2), QStringLiteral("1/3/2567")); // the apostrophe keeps it text
     QCOMPARE(book.cell(11, 2), QString());               // the marker row stays empty
 
-    sheet::XlsxInspector x(path);
+    test::XlsxInspector x(path);
     QCOMPARE(x.merges(), (QStringList{"A4:A6", "B4:B6", "C4:C6", "D4:D6", "E4:E6", "F4:F6", "G4:G6", "H4:H6",
                                       "I4:K4", "I5:I6", "J5:J6", "K5:K6", "L4:Q4", "L5:M5", "N5:O5", "P5:P6",
                                       "Q5:Q6", "R4:R6", "S4:S6"}));
@@ -384,7 +387,7 @@ void TestRepDeptLoanDeb::reportExport()
     QCOMPARE(expected.size(), size_t(8));
     QCOMPARE(x.pageBreaksBefore(), expected);
     // Header block: centred both ways, framed with rules between rows.
-    const sheet::CellFormat i5 = x.format(5, 9);
+    const test::CellFormat i5 = x.format(5, 9);
     QCOMPARE(i5.hAlign, sheet::HAlign::Center);
     QCOMPARE(i5.vAlign, sheet::VAlign::Center);
     QVERIFY(x.format(5, 1).top && x.format(5, 1).bottom);
@@ -414,17 +417,19 @@ void TestRepDeptLoanDeb::transactionExport()
     QTest::mouseClick(f.w->btnExp_Excel2, Qt::LeftButton);
     QCOMPARE(capture.opened.size(), 1);
     const QString path = capture.opened.first();
+    const QString flatDiff = compareWithGolden(path, QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_dept_loandeb_transaction"));
+    QVERIFY2(flatDiff.isEmpty(), qPrintable(flatDiff));
     const sheet::Workbook book = sheet::readFirstSheet(path);
     QCOMPARE(book.cell(1, 1), QStringLiteral("Transaction ลูกหนี้เงินยืม"));
     QCOMPARE(book.cell(2, 1), QStringLiteral("ณ วันที่ 05 มีนาคม พ.ศ.2567"));
     QCOMPARE(book.cell(4, 11), QStringLiteral("เอกสารอยู่ระหว่างการตรวจสอบและวางฎีกา"));
     QCOMPARE(book.cell(5, 7), QStringLiteral("01/2567"));
     QCOMPARE(book.cell(17, 7), QStringLiteral("รวมทั้งสิ้น "));
-    sheet::XlsxInspector x(path);
+    test::XlsxInspector x(path);
     QVERIFY(x.merges().isEmpty());
     QCOMPARE(x.printTitles(), QStringLiteral("$1:$4"));
     QVERIFY(x.pageBreaksBefore().empty());
-    const sheet::CellFormat h = x.format(4, 3);
+    const test::CellFormat h = x.format(4, 3);
     // The row's own size 11 comes first; the data font (14) then takes it.
     QCOMPARE(h.fontSize, 14.0);
     QCOMPARE(h.fill, std::optional<sheet::Rgb>(reports::LightBlue));

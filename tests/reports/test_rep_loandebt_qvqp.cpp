@@ -12,6 +12,7 @@
 #include "reports/URep_Loandebt_QVQP.h"
 #include "support/AppTestMain.h"
 #include "support/FixtureDb.h"
+#include "support/GoldenWorkbook.h"
 #include "support/OutstandingFixture.h"
 #include "support/ReportTestKit.h"
 #include "support/ScriptedDialogs.h"
@@ -180,6 +181,10 @@ void TestRepLoandebtQVQP::exports()
     QTest::mouseClick(f.w->btnExp_Excel1, Qt::LeftButton);
     QTest::mouseClick(f.w->btnExport_Excel2, Qt::LeftButton);
     QCOMPARE(capture.opened.size(), 2);
+    const QString qvDiff = compareWithGolden(capture.opened[0], QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_loandebt_qv"));
+    QVERIFY2(qvDiff.isEmpty(), qPrintable(qvDiff));
+    const QString qpDiff = compareWithGolden(capture.opened[1], QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_loandebt_qp"));
+    QVERIFY2(qpDiff.isEmpty(), qPrintable(qpDiff));
     const QStringList merges{"A4:A6", "B4:B6", "C4:C6", "D4:F4", "D5:D6", "E5:E6",
                              "F5:F6", "G4:L4", "G5:H5", "I5:J5", "K5:K6", "L5:L6"};
 
@@ -188,7 +193,7 @@ void TestRepLoandebtQVQP::exports()
     QCOMPARE(qv.cell(2, 1), QStringLiteral("ณ วันที่ 05 มีนาคม พ.ศ.2567"));
     QCOMPARE(qv.cell(7, 2), QStringLiteral("สำนักงานอธิการบดี"));
     QCOMPARE(qv.cell(13, 2), QStringLiteral("รวมทั้งสิ้น "));
-    sheet::XlsxInspector x(capture.opened[0]);
+    test::XlsxInspector x(capture.opened[0]);
     QCOMPARE(x.merges(), merges);
     QCOMPARE(x.printTitles(), QStringLiteral("$1:$4"));
     QCOMPARE(x.format(1, 1).fontSize, 20.0);
@@ -206,7 +211,7 @@ void TestRepLoandebtQVQP::exports()
 
     const sheet::Workbook qp = sheet::readFirstSheet(capture.opened[1]);
     QCOMPARE(qp.cell(1, 1), QStringLiteral("รายงานเงินยืมของ สำนักงานอธิการบดี"));
-    sheet::XlsxInspector y(capture.opened[1]);
+    test::XlsxInspector y(capture.opened[1]);
     QCOMPARE(y.merges(), merges);
     QCOMPARE(y.printTitles(), QStringLiteral("$1:$6"));
     QVERIFY(y.format(1, 1).bold);

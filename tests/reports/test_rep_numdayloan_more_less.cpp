@@ -13,6 +13,7 @@
 #include "reports/URep_NumdayLoan_More_Less.h"
 #include "support/AppTestMain.h"
 #include "support/FixtureDb.h"
+#include "support/GoldenWorkbook.h"
 #include "support/ReportTestKit.h"
 #include "support/ScriptedDialogs.h"
 
@@ -211,12 +212,16 @@ void TestRepNumdayLoanMoreLess::exports()
     QTest::mouseClick(f.w->btnExp_Excel, Qt::LeftButton);
     QTest::mouseClick(f.w->btnExp_Excel2, Qt::LeftButton);
     QCOMPARE(capture.opened.size(), 2);
+    const QString reportDiff = compareWithGolden(capture.opened[0], QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_numdayloan_report"));
+    QVERIFY2(reportDiff.isEmpty(), qPrintable(reportDiff));
+    const QString flatDiff = compareWithGolden(capture.opened[1], QStringLiteral(LD_TESTS_DIR "/reports/golden/rep_numdayloan_transaction"));
+    QVERIFY2(flatDiff.isEmpty(), qPrintable(flatDiff));
     const QString asOf = QStringLiteral("ณ วันที่ 05 มีนาคม พ.ศ.2567  น้อยกว่าหรือเท่ากับ 30 วัน ");
 
     const sheet::Workbook report = sheet::readFirstSheet(capture.opened[0]);
     QCOMPARE(report.cell(1, 1), QStringLiteral("รายงานลูกหนี้เงินยืมทดรองจ่าย "));
     QCOMPARE(report.cell(2, 1), asOf);
-    sheet::XlsxInspector x(capture.opened[0]);
+    test::XlsxInspector x(capture.opened[0]);
     QCOMPARE(x.merges(), (QStringList{"A4:A6", "B4:B6", "C4:C6", "D4:D6", "E4:E6", "F4:F6", "G4:G6", "H4:H6",
                                       "I4:K5", "L4:Q4", "L5:M5", "N5:O5"}));
     QCOMPARE(x.printTitles(), QStringLiteral("$1:$6"));
@@ -231,7 +236,7 @@ void TestRepNumdayLoanMoreLess::exports()
     const sheet::Workbook flat = sheet::readFirstSheet(capture.opened[1]);
     QCOMPARE(flat.cell(1, 1), QStringLiteral("Transaction รายงานลูกหนี้เงินยืมทดรองจ่าย "));
     QCOMPARE(flat.cell(2, 1), asOf);
-    sheet::XlsxInspector y(capture.opened[1]);
+    test::XlsxInspector y(capture.opened[1]);
     QVERIFY(y.merges().isEmpty());
     QCOMPARE(y.printTitles(), QStringLiteral("$1:$4"));
     QVERIFY(y.format(4, 17).right);
