@@ -97,6 +97,9 @@ TfrmRep_Loandebt_QVQP::TfrmRep_Loandebt_QVQP(db::Connection& connection, QWidget
     Button2 = ui::button(this, "Button2", QStringLiteral("กลับสู่เมนูหลัก"));
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TfrmRep_Loandebt_QVQP::Button1Click);
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &TfrmRep_Loandebt_QVQP::Button2Click);
+    btnShowData_QP = ui::button(this, "btnShowData_QP", QStringLiteral("แสดงผลข้อมูล"));
+    btnShowData_QP->hide();
+    ui::connectGuarded(btnShowData_QP, &QPushButton::clicked, this, &TfrmRep_Loandebt_QVQP::btnShowData_QPClick);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -149,6 +152,11 @@ void TfrmRep_Loandebt_QVQP::Button1Click()
     const ProcessDate date = ProcessDate::parse(edtProcess_date->text());
     runTab(UnitTab::QV, date);
     runTab(UnitTab::QP, date);
+}
+
+void TfrmRep_Loandebt_QVQP::btnShowData_QPClick()
+{
+    runTab(UnitTab::QP, ProcessDate::parse(edtProcess_date->text()));
 }
 
 void TfrmRep_Loandebt_QVQP::runTab(UnitTab tab, const ProcessDate& date)

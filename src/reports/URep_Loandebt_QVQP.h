@@ -45,6 +45,8 @@ public:
     ui::StringGrid* StringGrid2 = nullptr;
     QPushButton* btnExp_Excel1 = nullptr;
     QPushButton* btnExport_Excel2 = nullptr;
+    // Hidden: runs tab QP alone.
+    QPushButton* btnShowData_QP = nullptr;
     // The texts of the last statements that ran on each tab.
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
@@ -61,6 +63,8 @@ public slots:
     // Runs tab QV, then tab QP. The date is read first: an impossible one
     // is refused before anything runs; when QV fails, QP does not run.
     void Button1Click();
+    // Runs tab QP alone for the date shown.
+    void btnShowData_QPClick();
     void btnExp_Excel1Click();
     void btnExport_Excel2Click();
     void Button2Click();

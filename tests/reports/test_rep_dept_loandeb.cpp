@@ -4,9 +4,9 @@
 // result, one department, two profit centres sharing a contract number and a
 // department code, refused dates, and both exports read back.
 //
-// The sheets are checked property by property (merges, header block, fonts,
-// widths, money column, page breaks, print titles); a golden-file comparison
-// can replace these checks once the shared golden helper exists.
+// Each sheet is compared with its reviewed golden layout, and the properties
+// that matter (merges, header block, fonts, widths, money column, page
+// breaks, print titles) are checked one by one.
 #include "platform/sheet/Workbook.h"
 #include "support/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"

@@ -1,8 +1,8 @@
 // Report 1.1-2: outstanding advances by faculty (QV) and by office department
 // (QP). Both grids on the shared outstanding fixture, totals that add up the
 // rows shown, the empty result, faculty codes shared by two profit centres,
-// a refused date, and both exports read back property by property (a
-// golden-file comparison can replace these once the shared helper exists).
+// a refused date, and both exports against their golden layouts and read
+// back property by property.
 #include "platform/sheet/Workbook.h"
 #include "support/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"

@@ -2,8 +2,8 @@
 // three choices against N (including N = 0 and a non-numeric N), contracts
 // repaid after the date, stored totals that are empty or beyond the loan,
 // open and closed inspection records, contracts without a due date, groups
-// and totals, and both exports read back property by property (a golden-file
-// comparison can replace these once the shared helper exists).
+// and totals, and both exports against their golden layouts and read back
+// property by property.
 #include "platform/sheet/Workbook.h"
 #include "support/XlsxInspector.h"
 #include "platform/ui/ChildWindow.h"
