@@ -15,6 +15,7 @@
 #include "reports/URep_NumdayLoan_More_Less.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace {
 
@@ -63,11 +64,12 @@ void statementLayer(benchmark::State& state, const QString& text)
 
 void statementSqlite(benchmark::State& state, const QString& text)
 {
-    const std::string sql = bench::translated(text);
+    const db::dialect::TranslatedStatement t = bench::translatedWithParams(text);
+    const std::string sql = t.sql.toStdString();
     bench::PlainSqlite plain;
     std::int64_t rows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(rows = plain.run(sql));
+        benchmark::DoNotOptimize(rows = plain.run(sql, t.params));
     state.counters["rows"] = double(rows);
 }
 
@@ -117,6 +119,13 @@ int main(int argc, char** argv)
         {"report_1_3/all", contractStatement()},
         {"report_1_4_5/at_most_30", daysStatement()},
     };
+    // LD_BENCH_PRINT=1 prints the statements (to read their query plans) and stops.
+    if (qEnvironmentVariableIsSet("LD_BENCH_PRINT")) {
+        for (const Statement& s : statements)
+            std::printf("-- %s\n%s\n-- translated\n%s\n\n", s.name, qPrintable(s.text),
+                        qPrintable(db::dialect::translate(s.text).statements.front().sql));
+        return 0;
+    }
     for (const Statement& s : statements) {
         const std::string n = s.name;
         benchmark::RegisterBenchmark((n + "/statement_layer").c_str(), statementLayer, s.text)->Unit(kMillisecond);
