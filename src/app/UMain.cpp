@@ -2,6 +2,7 @@
 
 #include "ProgramEnd.h"
 #include "UChange_Password.h"
+#include "register/DailyBackup.h"
 #include "register/schema.h"
 #include "entry/UEntry_LoanDebtor.h"
 #include "reference/UEntry_DeptCode.h"
@@ -13,6 +14,7 @@
 #include "reports/URep_Receipt_Transaction.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/Dialogs.h"
@@ -21,6 +23,8 @@
 #include "register/session_context.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,6 +60,25 @@ const QStringList kThaiTitleFonts = {QStringLiteral("AngsanaUPC"), QStringLitera
                                      QStringLiteral("Loma")};
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+
+// Opens the database; an embedded file is made on first use.
+QList<schema::RuleBreak> connectDatabase(db::Connection& connection)
+{
+    const db::ConnectionSettings& s = connection.settings();
+    if (s.kind != db::ConnectionSettings::Kind::Embedded) {
+        connection.open();
+        return {};
+    }
+    // A file named on the command line in a folder that does not exist is
+    // more often a mistyped path than a wish for a new register.
+    const QString folder = QFileInfo(s.databasePath).absolutePath();
+    if (s.createIfMissing && s.askBeforeNewFolder && !QFileInfo::exists(folder)
+        && !ui::askYesNo(QStringLiteral("ไม่พบโฟลเดอร์ %1\rต้องการสร้างฐานข้อมูลใหม่ที่ %2 หรือไม่")
+                             .arg(QDir::toNativeSeparators(folder),
+                                  QDir::toNativeSeparators(QFileInfo(s.databasePath).absoluteFilePath()))))
+        throw db::DbError(db::fileMessage(db::openFailureCause(s.databasePath, 0), s.databasePath));
+    return schema::openOrCreateEmbedded(connection);
+}
 
 } // namespace
 
@@ -154,6 +177,8 @@ TfrmMain::TfrmMain(const db::ConnectionSettings& settings, StartupOptions option
 
 TfrmMain::~TfrmMain()
 {
+    if (dailyBackup_.joinable())
+        dailyBackup_.join();
     // Child windows and the hidden windows may hold the connection: they go
     // first, while it is still open.
     const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -425,25 +450,51 @@ void TfrmMain::failStartup()
     endProgram();
 }
 
+void TfrmMain::startDailyBackup()
+{
+    const db::ConnectionSettings& s = DBConnec1->settings();
+    if (s.kind != db::ConnectionSettings::Kind::Embedded || s.dailyBackupFolder.isEmpty())
+        return;
+    // In the background: a large register takes a moment to copy and check,
+    // and a copy that fails must not keep anybody from working. It is noted
+    // in the log and beside the database's name in the status bar.
+    dailyBackup_ = std::thread([this, path = s.databasePath, folder = s.dailyBackupFolder] {
+        try {
+            backup::makeDailyCopy(path, folder, QDate::currentDate());
+        } catch (const std::exception& e) {
+            const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+            const QString reason = dbError ? dbError->message() : QString::fromLocal8Bit(e.what());
+            qWarning("daily copy of the database failed: %s", qPrintable(reason));
+            QMetaObject::invokeMethod(this, [this, reason] {
+                QLabel* panel = statusPanel(3);
+                panel->setText(panel->text() + QStringLiteral(" (สำรองข้อมูลประจำวันไม่สำเร็จ)"));
+                panel->setToolTip(QStringLiteral("สำรองข้อมูลประจำวันไม่สำเร็จ\n") + QString(reason).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            }, Qt::QueuedConnection);
+        }
+    });
+}
+
 void TfrmMain::runStartupSequence(const StartupOptions& options)
 {
     // 1. Connect. A new embedded database is made on first use; a file of
     // an earlier version gets the column rules, and the values it holds
-    // against them are shown once.
+    // against them are shown once. A failure says under its first line what
+    // is wrong and with which file.
     QList<schema::RuleBreak> ruleBreaks;
     try {
-        if (DBConnec1->settings().kind == db::ConnectionSettings::Kind::Embedded)
-            ruleBreaks = schema::openOrCreateEmbedded(*DBConnec1);
-        else
-            DBConnec1->open();
-    } catch (const std::exception&) {
-        ui::showMessage(QStringLiteral("ไม่สามารถติดต่อฐานข้อมูลได้"));
+        ruleBreaks = connectDatabase(*DBConnec1);
+    } catch (const std::exception& e) {
+        QString message = QStringLiteral("ไม่สามารถติดต่อฐานข้อมูลได้");
+        if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
+            message += QStringLiteral("\r") + dbError->message();
+        ui::showMessage(message);
         failStartup();
         return;
     }
     if (!ruleBreaks.isEmpty())
         ui::showMessage(schema::ruleBreakReport(ruleBreaks));
     statusPanel(3)->setText(DBConnec1->describe());
+    startDailyBackup();
 
     // 2. Until a login succeeds only the title, the picture and the login panel show.
     StatusBar1->hide();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QAction;
@@ -191,8 +192,11 @@ private:
     void readServerDateAndVersion(const QString& separator);
     void applyMenuRules(int section);
     void failStartup();
+    void startDailyBackup();
 
     QWidget* background_ = nullptr;
+    // Makes the built-in database's copy of the day beside the user's work.
+    std::thread dailyBackup_;
     QHash<QString, QAction*> menuItems_;
     bool startupFailed_ = false;
 };

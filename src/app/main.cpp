@@ -3,9 +3,11 @@
 // start-up checks), the windows made hidden at start, and the event loop.
 //
 //   loandebtor                    the embedded database in the user's data
-//                                 folder, created on first use
+//                                 folder, created on first use and copied
+//                                 once a day into its backups folder
 //   loandebtor --database FILE    another embedded database file, created
-//                                 the same way when it is missing
+//                                 the same way when it is missing (after
+//                                 asking, when its folder is missing too)
 //   loandebtor --connection TEXT  a database server (not available yet)
 //
 // Hidden, for the start-up benchmark: --quit-at-login ends the program as soon
@@ -16,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/LockWaitBox.h"
 
 #include <QCommandLineParser>
 #include <QFont>
@@ -97,6 +100,7 @@ int main(int argc, char* argv[])
     ld::db::ConnectionSettings settings;
     if (parser.isSet(database)) {
         settings = ld::db::ConnectionSettings::embedded(parser.value(database), true);
+        settings.askBeforeNewFolder = true;
     } else {
         settings = ld::db::ConnectionSettings::builtIn();
     }
@@ -109,6 +113,8 @@ int main(int argc, char* argv[])
         settings.fixedClock = fixed;
     }
 
+    // A save that waits for another workstation shows it and can be given up.
+    ld::ui::installLockWaitBox();
     ld::app::TfrmMain frmMain(settings);
     // A failed start-up check has shown its message: the program ends here,
     // as it would the moment the event loop started.

@@ -1,10 +1,10 @@
 #include "schema.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite_functions.h"
 
-#include <QFileInfo>
 
 namespace ld::schema {
 
@@ -505,26 +505,37 @@ void createNewDatabase(db::Connection& connection)
 QList<RuleBreak> openOrCreateEmbedded(db::Connection& connection)
 {
     const db::ConnectionSettings& s = connection.settings();
-    const bool isNew = s.kind == db::ConnectionSettings::Kind::Embedded && s.createIfMissing
-        && !QFileInfo::exists(s.databasePath);
+    bool created = false;
+    if (s.kind == db::ConnectionSettings::Kind::Embedded && s.createIfMissing) {
+        // A file that a killed or failed creation left empty is made anew; a
+        // database, even a damaged one, is never touched here.
+        db::removeLeftovers(s.databasePath);
+        const db::FileState state = db::fileState(s.databasePath);
+        if (state == db::FileState::Missing || state == db::FileState::Blank) {
+            db::createDatabaseFile(s, createNewDatabase);
+            created = true;
+        }
+    }
     connection.open();
-    if (!isNew) {
-        QList<RuleBreak> breaks = addColumnRules(connection);
-        addMissingIndexes(connection);
-        return breaks;
-    }
+    if (created)
+        return {};
+    QList<RuleBreak> breaks = addColumnRules(connection);
+    addMissingIndexes(connection);
+    return breaks;
+}
+
+void requireCurrentVersion(db::Connection& connection)
+{
+    db::Query q(connection);
+    q.add(QStringLiteral("SELECT Version_NO FROM TLDR_Version"));
     try {
-        createNewDatabase(connection);
-    } catch (...) {
-        // A half-made file would fail every later start with a puzzling
-        // message; remove it so that the next start makes it again.
-        connection.close();
-        QFile::remove(s.databasePath);
-        QFile::remove(s.databasePath + QStringLiteral("-wal"));
-        QFile::remove(s.databasePath + QStringLiteral("-shm"));
-        throw;
+        q.open();
+    } catch (const db::DbError&) {
+        throw db::DbError(QStringLiteral("ไฟล์นี้ไม่ใช่ฐานข้อมูลทะเบียนลูกหนี้เงินยืม (ไม่มีตาราง TLDR_Version)"));
     }
-    return {};
+    const QString version = q.eof() ? QString() : q.fieldByName(QStringLiteral("Version_NO")).asString();
+    if (version != kRequiredVersion)
+        throw db::DbError(QStringLiteral("ฐานข้อมูลนี้เป็นรุ่น \"%1\" ไม่ใช่รุ่น %2 ที่โปรแกรมนี้ใช้").arg(version, kRequiredVersion));
 }
 
 } // namespace ld::schema

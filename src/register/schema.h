@@ -48,11 +48,16 @@ QString ruleBreakReport(const QList<RuleBreak>& breaks);
 // database, all in one transaction. Throws db::DbError.
 void createNewDatabase(db::Connection& connection);
 
-// Opens (and on first use creates) an embedded database file: a missing file
-// becomes a new database as createNewDatabase makes it. A file made before
-// the column rules gets them, every row kept; the values it holds that break
-// them are returned so that the caller can tell the user once.
+// Opens (and on first use creates) an embedded database file: a missing file,
+// or one left empty by a creation that never finished, becomes a new database
+// as createNewDatabase makes it, built beside and put in place complete. A
+// file made before the column rules gets them, every row kept; the values it
+// holds that break them are returned so that the caller can tell the user once.
 // Throws db::DbError when the file cannot be made or opened.
 QList<RuleBreak> openOrCreateEmbedded(db::Connection& connection);
+
+// Refuses (db::DbError) a database that is not a register of the version
+// this program works with: no TLDR_Version table, or another version in it.
+void requireCurrentVersion(db::Connection& connection);
 
 } // namespace ld::schema

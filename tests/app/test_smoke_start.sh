@@ -14,7 +14,10 @@ rm -f "$shot"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-db="$work/new-folder/loandebtor.db"
+# A new file in an existing folder is made without a question (a missing
+# folder would first be asked about).
+mkdir -p "$work/registers"
+db="$work/registers/loandebtor.db"
 
 # Everything below runs on one virtual display; the inner script exits with
 # the verdict.

@@ -9,6 +9,7 @@
 #include "support/EndRecorder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "platform/db/Query.h"
 
 #include <QAction>
 #include <QFile>
@@ -71,6 +72,12 @@ private slots:
     void olderFileShowsItsValuesAgainstTheColumnRulesOnce();
     void unreachableDatabase_data();
     void unreachableDatabase();
+    void leftEmptyByAKilledStartIsMadeAnew_data();
+    void leftEmptyByAKilledStartIsMadeAnew();
+    void missingFolderIsCreatedOnlyWhenTheUserSaysYes_data();
+    void missingFolderIsCreatedOnlyWhenTheUserSaysYes();
+    void readOnlyRegisterOpensForReading();
+    void builtInDatabaseIsCopiedOnceADay();
     void messagesComeInTheOrderOfTheSteps();
     void hiddenWindowsAreMadeAfterTheMainWindow();
     void designOfTheMainWindow();
@@ -331,14 +338,17 @@ void TestStartup::olderFileShowsItsValuesAgainstTheColumnRulesOnce()
 void TestStartup::unreachableDatabase_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("path below a plain file") << "below-file";
-    QTest::newRow("path is a folder") << "folder";
-    QTest::newRow("file is no database") << "garbage";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("path below a plain file") << "below-file" << "สร้างโฟลเดอร์สำหรับไฟล์ฐานข้อมูลไม่ได้";
+    QTest::newRow("path is a folder") << "folder" << "ชื่อที่ระบุเป็นโฟลเดอร์ ไม่ใช่ไฟล์ฐานข้อมูล";
+    QTest::newRow("file is no database") << "garbage" << "ไฟล์นี้ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหายจนอ่านไม่ได้";
+    QTest::newRow("truncated copy") << "truncated" << "ไฟล์ฐานข้อมูลเสียหายหรือมีข้อมูลไม่ครบ ให้กู้คืนจากสำเนาสำรอง";
 }
 
 void TestStartup::unreachableDatabase()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QTemporaryDir dir;
     QString path;
     if (kind == "below-file") {
@@ -348,6 +358,16 @@ void TestStartup::unreachableDatabase()
         path = dir.filePath("plain/sub/loandebtor.db");
     } else if (kind == "folder") {
         path = dir.path();
+    } else if (kind == "truncated") {
+        test::TestDatabase full;
+        for (int i = 0; i < 300; ++i)
+            full.exec(QStringLiteral("INSERT INTO TLDR_User (UserName, U_F_Name) VALUES ('u%1', '%2')")
+                          .arg(i).arg(QString(100, QChar(0x0E01))));
+        full.connection().close();
+        path = dir.filePath("truncated.db");
+        QVERIFY(QFile::copy(full.path(), path));
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2));
     } else {
         QFile garbage(dir.filePath("garbage.db"));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
@@ -359,9 +379,19 @@ void TestStartup::unreachableDatabase()
     test::ScriptedDialogs dialogs;
     test::EndRecorder end;
 
+    const QByteArray before = QFileInfo(path).isFile() ? [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+
     TfrmMain w(db::ConnectionSettings::embedded(path, true), goodMachine());
 
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("ไม่สามารถติดต่อฐานข้อมูลได้")});
+    // The first line as ever, then what is wrong and with which file.
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("ไม่สามารถติดต่อฐานข้อมูลได้\r") + cause + "\r"
+                                          + QFileInfo(path).absoluteFilePath()});
+    if (!before.isEmpty()) {
+        // The file is left exactly as it was, never replaced by a new register.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == before);
+    }
     QVERIFY(end.ended());
     QVERIFY(w.startupFailed());
     QVERIFY(!w.connected());
@@ -373,6 +403,132 @@ void TestStartup::unreachableDatabase()
     // No hidden windows are made without a database.
     w.createHiddenWindows();
     QCOMPARE(w.findChildren<app::TfrmChange_Password*>().size(), 0);
+}
+
+void TestStartup::leftEmptyByAKilledStartIsMadeAnew_data()
+{
+    QTest::addColumn<bool>("tableless");
+    QTest::newRow("0 bytes (full disk)") << false;
+    QTest::newRow("database without tables") << true;
+}
+
+void TestStartup::leftEmptyByAKilledStartIsMadeAnew()
+{
+    QFETCH(bool, tableless);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("loandebtor.db");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (tableless) {
+        db::Connection c(db::ConnectionSettings::embedded(path));
+        c.open(); // sets the journal mode: a database file with no table
+    }
+    test::ScriptedDialogs dialogs;
+    test::EndRecorder end;
+    db::ConnectionSettings settings = db::ConnectionSettings::embedded(path, true);
+    settings.fixedClock = QDateTime(QDate(2024, 3, 18), QTime(9, 0));
+
+    TfrmMain w(settings, goodMachine());
+
+    QCOMPARE(dialogs.texts(), QStringList());
+    QVERIFY(!end.ended());
+    QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("V.13.0"));
+}
+
+void TestStartup::missingFolderIsCreatedOnlyWhenTheUserSaysYes_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestStartup::missingFolderIsCreatedOnlyWhenTheUserSaysYes()
+{
+    QFETCH(bool, yes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("typo/loandebtor.db");
+    test::ScriptedDialogs dialogs;
+    dialogs.answerNext(yes);
+    test::EndRecorder end;
+    db::ConnectionSettings settings = db::ConnectionSettings::embedded(path, true);
+    settings.askBeforeNewFolder = true;
+    settings.fixedClock = QDateTime(QDate(2024, 3, 18), QTime(9, 0));
+
+    TfrmMain w(settings, goodMachine());
+
+    QVERIFY(!dialogs.shown().empty());
+    QCOMPARE(dialogs.shown()[0].kind, Shown::Question);
+    QCOMPARE(dialogs.shown()[0].text, QStringLiteral("ไม่พบโฟลเดอร์ %1\rต้องการสร้างฐานข้อมูลใหม่ที่ %2 หรือไม่")
+                                          .arg(dir.filePath("typo"), path));
+    if (yes) {
+        QCOMPARE(dialogs.shown().size(), size_t(1));
+        QVERIFY(!end.ended());
+        QVERIFY(w.connected());
+        QVERIFY(QFileInfo::exists(path));
+    } else {
+        QCOMPARE(dialogs.texts().mid(1), QStringList{QStringLiteral("ไม่สามารถติดต่อฐานข้อมูลได้\r"
+                                                                    "ไม่พบโฟลเดอร์ที่เก็บไฟล์ฐานข้อมูล\r") + path});
+        QVERIFY(end.ended());
+        QVERIFY(!QFileInfo::exists(dir.filePath("typo")));
+    }
+}
+
+void TestStartup::readOnlyRegisterOpensForReading()
+{
+    test::TestDatabase db(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
+    db.connection().close();
+    QVERIFY(QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    test::ScriptedDialogs dialogs;
+    test::EndRecorder end;
+
+    TfrmMain w(db.settings(), goodMachine());
+
+    // Start-up reads the date and the version; the status bar says read-only.
+    QCOMPARE(dialogs.texts(), QStringList());
+    QVERIFY(!end.ended());
+    QCOMPARE(w.statusPanel(4)->text(), QStringLiteral("V.13.0"));
+    QCOMPARE(w.statusPanel(3)->text(), QFileInfo(db.path()).absoluteFilePath() + QStringLiteral(" (อ่านอย่างเดียว)"));
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestStartup::builtInDatabaseIsCopiedOnceADay()
+{
+    test::TestDatabase db(QDateTime(QDate(2024, 3, 18), QTime(9, 0)));
+    db.exec("INSERT INTO TLDR_Factcode (Profit_code, Fact_code, Fact_name) VALUES ('01', '10', 'คณะทดสอบ')");
+    QTemporaryDir backups;
+    db::ConnectionSettings settings = db.settings();
+    settings.dailyBackupFolder = backups.filePath("backups");
+    const QString copy = backups.filePath("backups/loandebtor-%1.db").arg(QDate::currentDate().toString("yyyy-MM-dd"));
+    test::ScriptedDialogs dialogs;
+    test::EndRecorder end;
+    {
+        TfrmMain w(settings, goodMachine());
+        QVERIFY(w.connected());
+    } // the copy is finished when the window goes
+    QCOMPARE(dialogs.texts(), QStringList());
+    QVERIFY(QFileInfo::exists(copy));
+    db::Connection c(db::ConnectionSettings::embedded(copy));
+    c.open();
+    db::Query q(c);
+    q.add("SELECT Fact_name FROM TLDR_Factcode");
+    q.open();
+    QCOMPARE(q.fieldByName("Fact_name").asString(), QStringLiteral("คณะทดสอบ"));
+
+    // A failed copy stops nobody: a folder that cannot be made.
+    QFile blocker(backups.filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings.dailyBackupFolder = backups.filePath("blocked/backups");
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("daily copy of the database failed"));
+        TfrmMain w(settings, goodMachine());
+        QVERIFY(w.connected());
+        QVERIFY(!end.ended());
+        QTRY_VERIFY(w.statusPanel(3)->text().endsWith(QStringLiteral("(สำรองข้อมูลประจำวันไม่สำเร็จ)")));
+    }
+    QCOMPARE(dialogs.texts(), QStringList());
 }
 
 void TestStartup::messagesComeInTheOrderOfTheSteps()

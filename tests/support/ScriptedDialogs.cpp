@@ -9,18 +9,21 @@ public:
              std::shared_ptr<std::deque<bool>> answers)
         : shown_(std::move(shown)), answers_(std::move(answers)) {}
     void information(const QString& text) override { shown_->push_back({ScriptedDialogs::Shown::Information, text}); }
-    bool confirm(const QString& text) override
+    bool confirm(const QString& text) override { return answer(ScriptedDialogs::Shown::Confirm, text); }
+    bool question(const QString& text) override { return answer(ScriptedDialogs::Shown::Question, text); }
+    void error(const QString& text) override { shown_->push_back({ScriptedDialogs::Shown::Error, text}); }
+
+private:
+    bool answer(ScriptedDialogs::Shown::Kind kind, const QString& text)
     {
-        shown_->push_back({ScriptedDialogs::Shown::Confirm, text});
+        shown_->push_back({kind, text});
         if (answers_->empty())
             return true;
         bool ok = answers_->front();
         answers_->pop_front();
         return ok;
     }
-    void error(const QString& text) override { shown_->push_back({ScriptedDialogs::Shown::Error, text}); }
 
-private:
     std::shared_ptr<std::vector<ScriptedDialogs::Shown>> shown_;
     std::shared_ptr<std::deque<bool>> answers_;
 };

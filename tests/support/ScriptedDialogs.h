@@ -7,12 +7,12 @@
 namespace ld::test {
 
 // Records every box the program shows and answers confirmations from a
-// script (OK when the script is empty). Installed for the lifetime of the
+// script (OK or Yes when the script is empty). Installed for the lifetime of the
 // object; the previous implementation comes back afterwards.
 class ScriptedDialogs {
 public:
     struct Shown {
-        enum Kind { Information, Confirm, Error } kind;
+        enum Kind { Information, Confirm, Question, Error } kind;
         QString text;
     };
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End to end through the real administrator tool: `check` lists the
+# End to end through the real administrator tool: after the integrity and
+# version checks, `check` lists the
 # repayment, voucher and inspection rows whose profit centre and contract
 # number name no contract (exit 1), each with the profit centres that do hold
 # a contract of that number, and says so when there are none (exit 0).
@@ -51,7 +52,7 @@ SQL
 "$ADMIN" check --database "$DB" >"$WORK/out" 2>"$WORK/err"
 rc=$?
 [ "$rc" -eq 1 ] || fail "unmatched rows: exit $rc"
-expected=$(printf 'table\tProfit_code\tContract_id\tnumber\tamount\tcontract held by\nTLD_Received\t01\t02/2567\t1\t250.50\t02\nTLD_Deega\t01\t09/2567\t1\t75.00\t-\nTLD_MainInspction\t02\t01/2567\t3\t400.00\t01\n3 row(s) belong to no contract of their profit centre and count in no report')
+expected=$(printf 'integrity ok\nversion 13.0\ntable\tProfit_code\tContract_id\tnumber\tamount\tcontract held by\nTLD_Received\t01\t02/2567\t1\t250.50\t02\nTLD_Deega\t01\t09/2567\t1\t75.00\t-\nTLD_MainInspction\t02\t01/2567\t3\t400.00\t01\n3 row(s) belong to no contract of their profit centre and count in no report')
 [ "$(cat "$WORK/out")" = "$expected" ] || fail "unmatched rows listed as:
 $(cat "$WORK/out")"
 

@@ -1,14 +1,18 @@
 // loandebtor-admin: the administrator's tool for the embedded database.
 //   init     --database FILE                 create a new database
+//   backup   --database FILE --to COPY       an online copy, checked before it is kept
+//   restore  --from COPY --database FILE     put a checked copy in place of the database
+//   check    --database FILE                 PRAGMA integrity_check, the version, and the
+//                                            rows that belong to no contract
 //   add-user --database FILE --name N ...    add a user row
 //   query    --database FILE [--now TS]      run one batch read from standard input
 //   demo     --database FILE --contracts N [--seed S]   load a realistic data set
-//   check    --database FILE                 list rows that belong to no contract
 #include "demo_data.h"
 #include "unmatched_rows.h"
 
 #include "register/schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/dialect.h"
 
@@ -30,12 +34,14 @@ int usage()
 {
     std::cerr << "usage:\n"
                  "  loandebtor-admin init --database FILE\n"
+                 "  loandebtor-admin backup --database FILE --to COPY\n"
+                 "  loandebtor-admin restore --from COPY --database FILE\n"
+                 "  loandebtor-admin check --database FILE\n"
                  "  loandebtor-admin add-user --database FILE --name NAME --password PASSWORD --section N\n"
                  "        [--profit CODE] [--faculty CODE] [--department CODE] [--job A|P]\n"
                  "        [--status Y] [--title TEXT] [--first-name TEXT] [--last-name TEXT]\n"
                  "  loandebtor-admin query --database FILE [--now 'yyyy-mm-dd hh:mm:ss'] < batch.sql\n"
-                 "  loandebtor-admin demo --database FILE --contracts N [--seed S]\n"
-                 "  loandebtor-admin check --database FILE\n";
+                 "  loandebtor-admin demo --database FILE --contracts N [--seed S]\n";
     return 2;
 }
 
@@ -52,7 +58,8 @@ bool parseOptions(const QStringList& args, QMap<QString, QString>& options)
 
 void fail(const QString& message)
 {
-    std::cerr << message.toStdString() << '\n';
+    // Messages of the database layer break their lines with \r, as a box does.
+    std::cerr << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << '\n';
 }
 
 // Opens the database; a file of an earlier version gets the column rules on
@@ -66,14 +73,80 @@ void openDatabase(db::Connection& connection)
 
 int init(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
+    // A file that an interrupted creation left empty is made anew.
+    db::removeLeftovers(path);
+    const db::FileState state = db::fileState(path);
+    if (state != db::FileState::Missing && state != db::FileState::Blank) {
         fail(QStringLiteral("%1 already exists; init makes new databases only").arg(path));
         return 1;
     }
-    db::Connection connection(db::ConnectionSettings::embedded(path, true));
-    schema::openOrCreateEmbedded(connection);
-    std::cout << "created " << path.toStdString() << '\n';
+    db::createDatabaseFile(db::ConnectionSettings::embedded(path, true), schema::createNewDatabase);
+    std::cout << (state == db::FileState::Blank ? "made anew " : "created ") << path.toStdString() << '\n';
     return 0;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+int backup(const QString& path, const QMap<QString, QString>& o)
+{
+    if (!o.contains("to"))
+        return usage();
+    if (samePath(path, o["to"])) {
+        fail(QStringLiteral("--to must name another file"));
+        return 2;
+    }
+    db::copyDatabase(path, o["to"]);
+    std::cout << "copied " << path.toStdString() << " to " << o["to"].toStdString() << " (integrity ok)\n";
+    return 0;
+}
+
+int restore(const QString& path, const QMap<QString, QString>& o)
+{
+    if (!o.contains("from"))
+        return usage();
+    if (samePath(path, o["from"])) {
+        fail(QStringLiteral("--from must name another file"));
+        return 2;
+    }
+    // Replacing the file under a running program would leave it writing to
+    // a file nobody sees any more.
+    if (db::openElsewhere(path)) {
+        fail(db::fileMessage(QStringLiteral("ฐานข้อมูลกำลังถูกใช้งานอยู่ ให้ปิดโปรแกรมทุกเครื่องก่อนกู้คืน"), path));
+        return 1;
+    }
+    db::copyDatabase(o["from"], path, schema::requireCurrentVersion);
+    std::cout << "restored " << path.toStdString() << " from " << o["from"].toStdString() << '\n';
+    return 0;
+}
+
+int check(const QString& path)
+{
+    const QString result = db::integrityCheck(path);
+    std::cout << "integrity " << result.toStdString() << '\n';
+    if (result != QLatin1String("ok"))
+        return 1;
+    db::Connection connection(db::ConnectionSettings::embedded(path));
+    connection.open();
+    schema::requireCurrentVersion(connection);
+    std::cout << "version " << schema::kRequiredVersion.toStdString() << '\n';
+    // Repayment, voucher and inspection rows whose profit centre and contract
+    // number name no contract: the reports leave them out of every figure.
+    const std::vector<admin::UnmatchedRow> rows = admin::findUnmatchedRows(connection);
+    if (rows.empty()) {
+        std::cout << "every repayment, voucher and inspection row belongs to a contract of its profit centre\n";
+        return 0;
+    }
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "table\tProfit_code\tContract_id\tnumber\tamount\tcontract held by\n";
+    for (const admin::UnmatchedRow& r : rows)
+        out << r.table << '\t' << r.profit << '\t' << r.contract << '\t' << r.number << '\t' << r.amount.plain()
+            << '\t' << (r.heldBy.isEmpty() ? QStringLiteral("-") : r.heldBy.join(QLatin1Char(','))) << '\n';
+    out << rows.size() << " row(s) belong to no contract of their profit centre and count in no report\n";
+    return 1;
 }
 
 int addUser(const QString& path, QMap<QString, QString> o)
@@ -172,28 +245,6 @@ int query(const QString& path, const QMap<QString, QString>& o)
     return 0;
 }
 
-// Lists the repayment, voucher and inspection rows whose profit centre and
-// contract number name no contract; exit 0 when there are none, 1 when there
-// are (the reports leave them out of every figure).
-int check(const QString& path)
-{
-    db::Connection connection(db::ConnectionSettings::embedded(path));
-    connection.open();
-    const std::vector<admin::UnmatchedRow> rows = admin::findUnmatchedRows(connection);
-    QTextStream out(stdout);
-    out.setEncoding(QStringConverter::Utf8);
-    if (rows.empty()) {
-        out << "every repayment, voucher and inspection row belongs to a contract of its profit centre\n";
-        return 0;
-    }
-    out << "table\tProfit_code\tContract_id\tnumber\tamount\tcontract held by\n";
-    for (const admin::UnmatchedRow& r : rows)
-        out << r.table << '\t' << r.profit << '\t' << r.contract << '\t' << r.number << '\t' << r.amount.plain()
-            << '\t' << (r.heldBy.isEmpty() ? QStringLiteral("-") : r.heldBy.join(QLatin1Char(','))) << '\n';
-    out << rows.size() << " row(s) belong to no contract of their profit centre and count in no report\n";
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,14 +261,18 @@ int main(int argc, char** argv)
     try {
         if (command == QLatin1String("init"))
             return init(path);
+        if (command == QLatin1String("backup"))
+            return backup(path, options);
+        if (command == QLatin1String("restore"))
+            return restore(path, options);
+        if (command == QLatin1String("check"))
+            return check(path);
         if (command == QLatin1String("add-user"))
             return addUser(path, options);
         if (command == QLatin1String("query"))
             return query(path, options);
         if (command == QLatin1String("demo"))
             return demo(path, options);
-        if (command == QLatin1String("check"))
-            return check(path);
     } catch (const db::DbError& e) {
         fail(e.message());
         return 1;

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DatabaseFile.h"
 #include "SqliteBackend.h"
 
 #include <QDir>
@@ -10,8 +11,11 @@ namespace ld::db {
 
 ConnectionSettings ConnectionSettings::builtIn()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return embedded(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("loandebtor.db")), true);
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QDir folder(location.isEmpty() ? QDir::homePath() : location);
+    ConnectionSettings s = embedded(folder.filePath(QStringLiteral("loandebtor.db")), true);
+    s.dailyBackupFolder = folder.filePath(QStringLiteral("backups"));
+    return s;
 }
 
 ConnectionSettings ConnectionSettings::embedded(const QString& path, bool createIfMissing)
@@ -23,7 +27,18 @@ ConnectionSettings ConnectionSettings::embedded(const QString& path, bool create
     return s;
 }
 
-Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
+namespace {
+BusyWaiter& defaultBusyWaiter()
+{
+    static BusyWaiter waiter;
+    return waiter;
+}
+} // namespace
+
+Connection::Connection(ConnectionSettings settings)
+    : settings_(std::move(settings)), busyWaiter_(defaultBusyWaiter())
+{
+}
 
 Connection::~Connection() = default;
 
@@ -40,11 +55,31 @@ void Connection::open()
         } else {
             clock = [] { return QDateTime::currentDateTime(); };
         }
-        if (settings_.createIfMissing) {
-            const QString folder = QFileInfo(settings_.databasePath).absolutePath();
-            QDir().mkpath(folder);
+        const QString& path = settings_.databasePath;
+        const QFileInfo file(path);
+        const QString folder = file.absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!settings_.createIfMissing)
+                throw DbError(fileMessage(openFailureCause(path, 0), path));
+            if (!QDir().mkpath(folder))
+                throw DbError(fileMessage(QStringLiteral("สร้างโฟลเดอร์สำหรับไฟล์ฐานข้อมูลไม่ได้"), path));
         }
-        backend_ = std::make_unique<SqliteBackend>(settings_.databasePath, settings_.createIfMissing, clock);
+        if (file.isDir() || (!file.exists() && !settings_.createIfMissing))
+            throw DbError(fileMessage(openFailureCause(path, 0), path));
+        if (file.isFile() && looksTruncated(path))
+            throw DbError(fileMessage(openFailureCause(path, 0), path));
+        SqliteBackend::OpenMode mode;
+        mode.create = settings_.createIfMissing;
+        // A file marked read-only is opened for reading (even by a user the
+        // system would let write it), so that lists and reports still work.
+        mode.readOnly = file.isFile()
+            && (!file.isWritable()
+                || !(file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+        const quint32 fsType = settings_.fileSystemType ? settings_.fileSystemType(folder) : fileSystemType(folder);
+        mode.writeAheadLog = settings_.writeAheadLog && !isNetworkFileSystem(fsType);
+        backend_ = std::make_unique<SqliteBackend>(path, mode, clock);
+        backend_->setBusyWaiter(busyWaiter_);
+        readOnly_ = mode.readOnly;
         break;
     }
     case ConnectionSettings::Kind::Odbc:
@@ -65,6 +100,15 @@ Backend& Connection::backend()
         throw DbError(QStringLiteral("The database connection is not open."));
     return *backend_;
 }
+
+void Connection::setBusyWaiter(BusyWaiter waiter)
+{
+    busyWaiter_ = std::move(waiter);
+    if (backend_)
+        backend_->setBusyWaiter(busyWaiter_);
+}
+
+void Connection::setDefaultBusyWaiter(BusyWaiter waiter) { defaultBusyWaiter() = std::move(waiter); }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.backend().begin(); }
 

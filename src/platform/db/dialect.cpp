@@ -14,9 +14,17 @@
 //   - DATEDIFF(DAY, a, b) passes its date part as text to the DATEDIFF
 //     function registered on the connection: DATEDIFF('DAY', a, b).
 //   - INSERT without INTO gets its INTO.
-//   - Binary + and - become _ld_plus(a, b) and _ld_minus(a, b): on the server
-//     + joins two texts but adds numbers, decided by the types of the values,
-//     and money sums are exact to the ten-thousandth.
+//   - Binary + and - become _ld_plus(a, b) and _ld_minus(a, b), a longer run
+//     one _ld_chain('+-+', a, b, c): on the server + joins two texts but adds
+//     numbers, decided by the types of the values, and money sums are exact
+//     to the ten-thousandth. Runs longer than one call takes are cut into
+//     calls added as a balanced tree.
+//   - TOP n becomes LIMIT n; CAST and CONVERT become _ld_cast(value, 'TYPE',
+//     size, scale[, style]).
+//   - With the declared column types: ISNULL(a, b) converts b to a's type;
+//     money times or by money is kept to four decimals.
+//   - Nesting deeper than kMaxNesting, and functions and statements the
+//     embedded database has no counterpart for, are refused by name.
 //   - A comparison of an expression that is a number by construction (DAY,
 //     MONTH, YEAR, DATEDIFF, COUNT, LEN, a numeric literal, arithmetic of
 //     those) with a text literal or a text variable converts the text to a
@@ -24,6 +32,9 @@
 //     server converts the text while SQLite would order every number before
 //     every text.
 //   - N'...' literals lose their N; comments are dropped.
+//   - BEGIN TRAN[SACTION], COMMIT and ROLLBACK [TRAN[SACTION] | WORK] (a
+//     name after them ignored) are statements of their own wherever they
+//     stand, marked for the backend; BEGIN takes the write lock at once.
 #include "dialect.h"
 
 #include "DbError.h"
@@ -68,6 +79,17 @@ bool isIdentPart(QChar c)
 [[noreturn]] void fail(const QString& message)
 {
     throw DbError(message);
+}
+
+// Past this depth of parentheses, calls, CASE and unary operators a
+// statement is refused: SQLite's parser holds about twice that, and the
+// translation itself recurses once per level.
+constexpr int kMaxNesting = 24;
+
+QString nestedTooDeeply()
+{
+    return QStringLiteral(
+        "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
 }
 
 Tokens tokenize(const QString& s)
@@ -291,6 +313,7 @@ struct Variable {
     int length = -1;      // text: at most this many characters; -1 = no limit
     bool fixed = false;   // CHAR/NCHAR: padded with blanks to the length
     int scale = -1;       // DECIMAL/NUMERIC/MONEY: decimals kept; -1 = as is
+    bool money = false;   // MONEY/SMALLMONEY
     QVariant value;       // NULL until SET
 };
 
@@ -591,6 +614,12 @@ private:
 
     QVariant unary()
     {
+        if (++depth_ > kMaxNesting)
+            fail(nestedTooDeeply());
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
         if (at("-")) {
             ++pos_;
             const QVariant v = toNumberOrFail(unary(), false);
@@ -654,6 +683,7 @@ private:
     const Tokens& t_;
     size_t& pos_;
     const Vars& vars_;
+    int depth_ = 0;
 };
 
 // DECLARE @a [AS] type [(n[, m])] [= value] [, @b ...]
@@ -703,8 +733,10 @@ size_t parseDeclare(const Tokens& t, size_t pos, Vars& vars)
             var.kind = VarKind::Int;
         } else if (numTypes.contains(type)) {
             var.kind = VarKind::Num;
-            if (type.endsWith(QLatin1String("MONEY")))
+            if (type.endsWith(QLatin1String("MONEY"))) {
                 var.scale = 4;
+                var.money = true;
+            }
             else if (type == QLatin1String("DECIMAL") || type == QLatin1String("NUMERIC"))
                 var.scale = args.size() >= 2 ? args[1] : 0;
         } else if (type == QLatin1String("DATE")) {
@@ -750,16 +782,59 @@ size_t parseSet(const Tokens& t, size_t pos, Vars& vars)
 
 // --------------------------------------------------------------- statements
 
-// What the parser knows of an expression's type by looking at it.
-enum class EType { Unknown, Null, Int, Num, TextLit, TextParam };
+// What the parser knows of an expression's type by looking at it: a text
+// may be a literal, a variable or a value (a text column, a conversion).
+enum class EType { Unknown, Null, Int, Num, Money, TextLit, TextParam };
 
 bool isNumeric(EType t)
 {
-    return t == EType::Int || t == EType::Num;
+    return t == EType::Int || t == EType::Num || t == EType::Money;
 }
 bool isTextish(EType t)
 {
     return t == EType::TextLit || t == EType::TextParam;
+}
+
+// The type of a + b, a - b, a * b: whole when both are, money when both are
+// money or money meets a whole number, a decimal for other numbers.
+EType arithmeticType(EType a, EType b, bool plus)
+{
+    if (a == EType::Int && b == EType::Int)
+        return EType::Int;
+    if ((a == EType::Money && (b == EType::Money || b == EType::Int))
+        || (b == EType::Money && a == EType::Int))
+        return EType::Money;
+    if (isNumeric(a) && isNumeric(b))
+        return EType::Num;
+    if (plus && a == EType::TextLit && b == EType::TextLit)
+        return EType::TextLit;
+    return EType::Unknown;
+}
+
+// SQLite takes at most 127 arguments to a function; _ld_chain takes the signs
+// and this many operands.
+constexpr size_t kChainArgs = 100;
+
+// Functions and statements of the server that the embedded database has no
+// counterpart for: refused by name rather than left to fail in SQLite's
+// parser with a message about some nearby word.
+bool isUnsupportedFunction(const QString& upper)
+{
+    static const QSet<QString> names = {
+        "DATEADD",   "DATENAME",  "EOMONTH",   "CHARINDEX", "PATINDEX",    "LEFT",        "RIGHT",
+        "STR",       "STUFF",     "REPLICATE", "SPACE",     "FORMAT",      "TRY_CAST",    "TRY_CONVERT",
+        "TRY_PARSE", "PARSE",     "NEWID",     "GETUTCDATE", "SYSDATETIME", "SCOPE_IDENTITY", "ISNUMERIC",
+        "ISDATE",    "CHOOSE",    "STRING_AGG", "STRING_SPLIT", "DATALENGTH", "DATEFROMPARTS", "OBJECT_ID",
+        "DB_NAME",   "SUSER_SNAME"};
+    return names.contains(upper);
+}
+
+bool isUnsupportedStatement(const QString& upper)
+{
+    static const QSet<QString> words = {"MERGE", "EXEC", "EXECUTE", "IF", "WHILE", "PRINT", "RAISERROR",
+                                        "THROW", "TRUNCATE", "USE", "GRANT", "REVOKE", "DENY", "BULK",
+                                        "OPEN", "FETCH", "CLOSE", "DEALLOCATE", "WAITFOR", "GOTO", "TRY"};
+    return words.contains(upper);
 }
 
 struct Expr {
@@ -790,6 +865,14 @@ QString datePart(const QString& upper)
     return parts.value(upper);
 }
 
+// A type named in CAST or CONVERT, as _ld_cast takes it.
+struct CastType {
+    QString name;    // INT, BIGINT, SMALLINT, TINYINT, BIT, DECIMAL, MONEY, SMALLMONEY, FLOAT, DATE, DATETIME, VARCHAR, CHAR
+    int length = -1; // DECIMAL: precision; texts: characters (-1: no limit)
+    int scale = -1;  // DECIMAL: decimals
+    EType type = EType::Unknown;
+};
+
 EType functionType(const QString& upper, EType firstArg)
 {
     static const QSet<QString> ints = {"DAY", "MONTH", "YEAR", "DATEDIFF", "DATEPART", "COUNT", "LEN",
@@ -806,14 +889,16 @@ EType functionType(const QString& upper, EType firstArg)
 
 class StatementParser {
 public:
-    StatementParser(const Tokens& toks, size_t begin, size_t end, const Vars& vars)
-        : t_(toks), pos_(begin), end_(end), vars_(vars)
+    StatementParser(const Tokens& toks, size_t begin, size_t end, const Vars& vars, const ColumnTypes& columns)
+        : t_(toks), pos_(begin), end_(end), vars_(vars), columns_(columns)
     {
     }
 
     TranslatedStatement run()
     {
         TranslatedStatement st;
+        if (isUnsupportedStatement(t_[pos_].upper))
+            fail(QStringLiteral("The statement %1 is not supported by the embedded database.").arg(t_[pos_].upper));
         st.sql = sequence(Stop::Top).text.trimmed();
         st.params = std::move(params_);
         return st;
@@ -821,6 +906,17 @@ public:
 
 private:
     enum class Stop { Top, Paren, CaseEnd };
+
+    // Counts one level of nesting while it lives.
+    struct Level {
+        explicit Level(int& depth) : depth_(depth)
+        {
+            if (++depth_ > kMaxNesting)
+                fail(nestedTooDeeply());
+        }
+        ~Level() { --depth_; }
+        int& depth_;
+    };
 
     bool more() const { return pos_ < end_; }
     const Token* peek(size_t ahead = 0) const { return pos_ + ahead < end_ ? &t_[pos_ + ahead] : nullptr; }
@@ -849,13 +945,31 @@ private:
 
     Seq sequence(Stop stop)
     {
+        Level level(depth_);
         Seq seq;
+        QString limit; // from TOP n, written after the query as LIMIT n
+        bool compound = false;
+        auto finish = [&]() {
+            if (!limit.isEmpty()) {
+                if (compound)
+                    fail(QStringLiteral("TOP in a query joined by UNION, EXCEPT or INTERSECT is not supported by the "
+                                        "embedded database."));
+                seq.text += QStringLiteral(" LIMIT ") + limit;
+            }
+            return seq;
+        };
         while (more()) {
             const Token& t = *peek();
             if (isOp(t, ")") && stop != Stop::Top)
-                return seq;
+                return finish();
             if (stop == Stop::CaseEnd && isWord(t, "END"))
-                return seq;
+                return finish();
+            if (isWord(t, "UNION") || isWord(t, "EXCEPT") || isWord(t, "INTERSECT"))
+                compound = true;
+            if (isWord(t, "TOP")) {
+                topClause(limit);
+                continue;
+            }
             if (isWord(t, "INSERT")) {
                 // INSERT without INTO is the server's shorthand.
                 seq.text += verbatim(t);
@@ -881,7 +995,31 @@ private:
             ++seq.others;
             ++pos_;
         }
-        return seq;
+        return finish();
+    }
+
+    // TOP n or TOP (n) after SELECT [DISTINCT]: taken out, its count kept
+    // for a LIMIT at the end of the query.
+    void topClause(QString& limit)
+    {
+        const Token& top = *peek();
+        ++pos_;
+        const bool paren = more() && isOp(*peek(), "(");
+        if (paren)
+            ++pos_;
+        const Token* count = peek();
+        if (!count || !limit.isEmpty() || (count->kind != TK::Number && count->kind != TK::Variable))
+            fail(QStringLiteral("TOP is supported by the embedded database only as TOP n or TOP (n) after SELECT."));
+        ++pos_;
+        limit = count->kind == TK::Number ? count->text : variable(*count).text;
+        if (paren) {
+            if (!more() || !isOp(*peek(), ")"))
+                fail(QStringLiteral("Incorrect syntax near 'TOP'."));
+            ++pos_;
+        }
+        if (more() && (isWord(*peek(), "PERCENT") || isWord(*peek(), "WITH")))
+            fail(QStringLiteral("TOP ... %1 is not supported by the embedded database.").arg(peek()->upper));
+        Q_UNUSED(top);
     }
 
     static int binaryPrecedence(const Token& t)
@@ -898,6 +1036,7 @@ private:
     Expr expression(int minPrec)
     {
         Expr lhs = unary();
+        Chain chain; // a run of + and - that lhs begins
         for (;;) {
             const Token* op = peek();
             if (!op)
@@ -905,27 +1044,113 @@ private:
             const int prec = binaryPrecedence(*op);
             if (prec < 0 || prec < minPrec || !startsOperand(pos_ + 1))
                 break;
-            const Token opTok = *op;
+            const Token& opTok = *op;
             ++pos_;
             Expr rhs = expression(prec + 1);
+            const bool plusMinus = opTok.text == QLatin1String("+") || opTok.text == QLatin1String("-");
+            if (plusMinus) {
+                if (chain.terms.empty()) {
+                    chain.terms.push_back(std::move(lhs));
+                    chain.signs = QStringLiteral("+");
+                }
+                chain.terms.push_back(std::move(rhs));
+                chain.signs += opTok.text[0];
+                continue;
+            }
+            if (!chain.terms.empty()) {
+                lhs = emitChain(std::move(chain));
+                chain = Chain{};
+            }
             lhs = combine(std::move(lhs), opTok, std::move(rhs), prec);
         }
+        if (!chain.terms.empty())
+            lhs = emitChain(std::move(chain));
         return lhs;
     }
 
-    static Expr combine(Expr lhs, const Token& op, Expr rhs, int prec)
+    // Operands of a run of + and -, with the sign each is taken with.
+    struct Chain {
+        std::vector<Expr> terms;
+        QString signs;
+    };
+
+    // a + b - c ...: two operands become _ld_plus(a, b) or _ld_minus(a, b),
+    // more become one _ld_chain('++-', a, b, c) so that SQLite's parser never
+    // meets a long run nested. A run longer than one call takes is cut into
+    // calls of at most kChainArgs operands, added up as a balanced tree: from
+    // the first operand that is a number onwards the + and - are plain
+    // arithmetic, which may be grouped at will (each group starts from 0, so
+    // that two texts inside it are numbers, not joined).
+    static Expr emitChain(Chain chain)
     {
-        if (op.text == QLatin1String("+") || op.text == QLatin1String("-")) {
-            EType type = EType::Unknown;
-            if (lhs.type == EType::Int && rhs.type == EType::Int)
-                type = EType::Int;
-            else if (isNumeric(lhs.type) && isNumeric(rhs.type))
-                type = EType::Num;
-            else if (op.text == QLatin1String("+") && lhs.type == EType::TextLit && rhs.type == EType::TextLit)
-                type = EType::TextLit;
-            const QString fn = op.text == QLatin1String("+") ? QStringLiteral("_ld_plus(") : QStringLiteral("_ld_minus(");
-            return Expr{lhs.ws, fn + lhs.text + QStringLiteral(", ") + rhs.text + u')', type};
+        std::vector<Expr>& terms = chain.terms;
+        const QString& signs = chain.signs;
+        const size_t n = terms.size();
+        if (n == 1 && signs[0] == u'+')
+            return std::move(terms[0]);
+        EType type = terms[0].type;
+        for (size_t k = 1; k < n; ++k)
+            type = arithmeticType(type, terms[k].type, signs[k] == u'+');
+        Expr out{terms[0].ws, {}, type};
+        if (n == 2 && signs[0] == u'+') {
+            out.text.reserve(terms[0].text.size() + terms[1].text.size() + 12);
+            out.text += signs[1] == u'+' ? QLatin1String("_ld_plus(") : QLatin1String("_ld_minus(");
+            out.text += terms[0].text;
+            out.text += QLatin1String(", ");
+            out.text += terms[1].text;
+            out.text += u')';
+            return out;
         }
+        if (n <= kChainArgs) {
+            qsizetype size = 16 + qsizetype(n) * 3;
+            for (const Expr& e : terms)
+                size += e.text.size();
+            out.text.reserve(size);
+            out.text += QLatin1String("_ld_chain('");
+            out.text += signs;
+            out.text += u'\'';
+            for (const Expr& e : terms) {
+                out.text += QLatin1String(", ");
+                out.text += e.text;
+            }
+            out.text += u')';
+            return out;
+        }
+        size_t firstNumber = 0;
+        while (firstNumber < n && !isNumeric(terms[firstNumber].type))
+            ++firstNumber;
+        if (firstNumber >= kChainArgs)
+            fail(QStringLiteral("An expression of %1 terms joined by + and - is too long for the embedded database "
+                                "when its first terms are not known to be numbers.")
+                     .arg(n));
+        Chain groups;
+        auto group = [&](size_t from, size_t to, bool fromZero) {
+            Chain part;
+            if (fromZero) {
+                part.terms.push_back(Expr{{}, QStringLiteral("0"), EType::Int});
+                part.signs += u'+';
+            }
+            for (size_t k = from; k < to; ++k) {
+                part.terms.push_back(std::move(terms[k]));
+                part.signs += signs[k];
+            }
+            Expr e = emitChain(std::move(part));
+            if (!isNumeric(e.type))
+                e.type = EType::Num;
+            groups.terms.push_back(std::move(e));
+            groups.signs += u'+';
+        };
+        group(0, firstNumber + 1, false);
+        for (size_t from = firstNumber + 1; from < n; from += kChainArgs - 1)
+            group(from, std::min(n, from + kChainArgs - 1), true);
+        Expr result = emitChain(std::move(groups));
+        result.ws = out.ws;
+        result.type = type;
+        return result;
+    }
+
+    Expr combine(Expr lhs, const Token& op, Expr rhs, int prec)
+    {
         if (prec == 1) {
             // A number compared with a text: the server converts the text.
             auto wrap = [](Expr& e, EType numberType) {
@@ -941,20 +1166,42 @@ private:
                 opText = QStringLiteral(">=");
             else if (opText == QLatin1String("!>"))
                 opText = QStringLiteral("<=");
-            return Expr{lhs.ws, lhs.text + op.ws + opText + rhs.ws + rhs.text, EType::Int};
+            lhs.text += op.ws;
+            lhs.text += opText;
+            lhs.text += rhs.ws;
+            lhs.text += rhs.text;
+            lhs.type = EType::Int;
+            return lhs;
         }
-        EType type = EType::Unknown;
-        if (lhs.type == EType::Int && rhs.type == EType::Int)
-            type = EType::Int;
-        else if (isNumeric(lhs.type) && isNumeric(rhs.type))
-            type = EType::Num;
-        return Expr{lhs.ws, lhs.text + op.ws + op.text + rhs.ws + rhs.text, type};
+        const bool times = op.text == QLatin1String("*");
+        const bool divide = op.text == QLatin1String("/");
+        if ((times || divide) && (lhs.type == EType::Money || rhs.type == EType::Money)
+            && arithmeticType(lhs.type, rhs.type, false) == EType::Money) {
+            // Money times or by money or a whole number is money: kept to
+            // the ten-thousandth (SQLite would keep every digit, or divide
+            // a whole amount as an integer).
+            Expr out{lhs.ws, QStringLiteral("_ld_cast((") + lhs.text + QStringLiteral(")*1.0") + op.ws + op.text
+                                 + QStringLiteral("(") + rhs.text + QStringLiteral("), 'MONEY', 19, 4)"),
+                     EType::Money};
+            return out;
+        }
+        const EType type = arithmeticType(lhs.type, rhs.type, false) == EType::Money
+            ? EType::Num
+            : (isNumeric(lhs.type) && isNumeric(rhs.type) ? arithmeticType(lhs.type, rhs.type, false)
+                                                           : EType::Unknown);
+        lhs.text += op.ws;
+        lhs.text += op.text;
+        lhs.text += rhs.ws;
+        lhs.text += rhs.text;
+        lhs.type = type;
+        return lhs;
     }
 
     Expr unary()
     {
         const Token& t = *peek();
         if (isOp(t, "-") || isOp(t, "+") || isOp(t, "~")) {
+            Level level(depth_);
             ++pos_;
             if (!more())
                 return Expr{t.ws, t.text, EType::Unknown};
@@ -1037,12 +1284,13 @@ private:
             text += verbatim(t_[pos_]) + verbatim(part);
             pos_ += 2;
         }
-        return Expr{first.ws, text, EType::Unknown};
+        return Expr{first.ws, text, columnType(t_[pos_ - 1])};
     }
 
     Expr caseExpression()
     {
         const Token& caseTok = *peek();
+        Level level(depth_);
         ++pos_;
         QString text = caseTok.text;
         text += sequence(Stop::CaseEnd).text;
@@ -1058,9 +1306,13 @@ private:
         const Token& nameTok = *peek();
         ++pos_;
         const QString upper = nameTok.upper;
-        QString fname = nameTok.text;
+        if (isUnsupportedFunction(upper))
+            fail(QStringLiteral("The function %1 is not supported by the embedded database.").arg(upper));
+        if (upper == QLatin1String("CAST") || upper == QLatin1String("CONVERT"))
+            return conversion(nameTok);
         if (upper == QLatin1String("ISNULL"))
-            fname = QStringLiteral("IFNULL");
+            return isNull(nameTok);
+        QString fname = nameTok.text;
 
         QString text = fname + verbatim(*peek()); // "("
         ++pos_;
@@ -1076,11 +1328,177 @@ private:
         }
         const Seq args = sequence(Stop::Paren);
         text += args.text;
+        if (upper == QLatin1String("SUM") && args.firstType == EType::Money) {
+            // SUM of money is money.
+            if (more() && isOp(*peek(), ")")) {
+                text += verbatim(*peek());
+                ++pos_;
+            }
+            return Expr{nameTok.ws, text, EType::Money};
+        }
         if (more() && isOp(*peek(), ")")) {
             text += verbatim(*peek());
             ++pos_;
         }
         return Expr{nameTok.ws, text, functionType(upper, args.firstType)};
+    }
+
+    // Reads a type name with its (n[, m]) or (MAX), as CAST and CONVERT give it.
+    CastType castType()
+    {
+        const Token* nameTok = peek();
+        if (!nameTok || nameTok->kind != TK::Ident)
+            fail(QStringLiteral("Incorrect syntax near '%1': a data type is expected.")
+                     .arg(nameTok ? nameTok->text : QStringLiteral("CAST")));
+        ++pos_;
+        QList<int> args;
+        bool max = false;
+        if (more() && isOp(*peek(), "(")) {
+            ++pos_;
+            while (more() && !isOp(*peek(), ")")) {
+                if (peek()->kind == TK::Number)
+                    args.append(peek()->text.toInt());
+                else if (isWord(*peek(), "MAX"))
+                    max = true;
+                else if (!isOp(*peek(), ","))
+                    fail(QStringLiteral("Incorrect syntax near '%1'.").arg(peek()->text));
+                ++pos_;
+            }
+            if (!more())
+                fail(QStringLiteral("Incorrect syntax near '%1'.").arg(nameTok->text));
+            ++pos_;
+        }
+        const QString u = nameTok->upper;
+        CastType c;
+        static const QHash<QString, QString> whole = {{"INT", "INT"},           {"INTEGER", "INT"},
+                                                      {"BIGINT", "BIGINT"},     {"SMALLINT", "SMALLINT"},
+                                                      {"TINYINT", "TINYINT"},   {"BIT", "BIT"}};
+        if (whole.contains(u)) {
+            c.name = whole.value(u);
+            c.type = EType::Int;
+        } else if (u == QLatin1String("DECIMAL") || u == QLatin1String("NUMERIC") || u == QLatin1String("DEC")) {
+            // The server's decimal without precision is decimal(18,0).
+            c.name = QStringLiteral("DECIMAL");
+            c.length = args.isEmpty() ? 18 : args[0];
+            c.scale = args.size() >= 2 ? args[1] : 0;
+            if (c.length < 1 || c.length > 38 || c.scale < 0 || c.scale > c.length)
+                fail(QStringLiteral("The size (%1) given to the type '%2' is not valid.").arg(c.length).arg(nameTok->text));
+            c.type = c.scale == 0 ? EType::Int : EType::Num;
+        } else if (u == QLatin1String("MONEY") || u == QLatin1String("SMALLMONEY")) {
+            c.name = u;
+            c.type = EType::Money;
+        } else if (u == QLatin1String("FLOAT") || u == QLatin1String("REAL")) {
+            c.name = QStringLiteral("FLOAT");
+            c.type = EType::Num;
+        } else if (u == QLatin1String("DATE")) {
+            c.name = u;
+        } else if (u == QLatin1String("DATETIME") || u == QLatin1String("DATETIME2")
+                   || u == QLatin1String("SMALLDATETIME")) {
+            c.name = QStringLiteral("DATETIME");
+        } else if (u == QLatin1String("VARCHAR") || u == QLatin1String("NVARCHAR") || u == QLatin1String("CHAR")
+                   || u == QLatin1String("NCHAR")) {
+            c.name = u.endsWith(QLatin1String("VARCHAR")) ? QStringLiteral("VARCHAR") : QStringLiteral("CHAR");
+            // Without a length a conversion gives up to 30 characters.
+            c.length = max ? -1 : args.isEmpty() ? 30 : args[0];
+            c.type = EType::TextParam;
+        } else {
+            fail(QStringLiteral("Conversion to the data type %1 is not supported by the embedded database.")
+                     .arg(nameTok->text));
+        }
+        return c;
+    }
+
+    static QString castCall(const QString& value, const CastType& c, int style)
+    {
+        QString text = QStringLiteral("_ld_cast(") + value + QStringLiteral(", '") + c.name + QStringLiteral("', ")
+            + QString::number(c.length) + QStringLiteral(", ") + QString::number(c.scale);
+        if (style > 0)
+            text += QStringLiteral(", ") + QString::number(style);
+        return text + u')';
+    }
+
+    void expectClose(const char* construct)
+    {
+        if (!more() || !isOp(*peek(), ")"))
+            fail(QStringLiteral("Incorrect syntax near '%1'.").arg(more() ? peek()->text : QLatin1String(construct)));
+        ++pos_;
+    }
+
+    // CAST(value AS type) and CONVERT(type, value[, style]) become
+    // _ld_cast(value, 'TYPE', length or precision, scale[, style]).
+    Expr conversion(const Token& nameTok)
+    {
+        Level level(depth_);
+        const bool isCast = nameTok.upper == QLatin1String("CAST");
+        ++pos_; // "("
+        if (isCast) {
+            if (!startsOperand(pos_))
+                fail(QStringLiteral("Incorrect syntax near 'CAST'."));
+            const Expr value = expression(0);
+            if (!more() || !isWord(*peek(), "AS"))
+                fail(QStringLiteral("Incorrect syntax near 'CAST': AS expected."));
+            ++pos_;
+            const CastType c = castType();
+            expectClose("CAST");
+            return Expr{nameTok.ws, castCall(value.text, c, 0), c.type};
+        }
+        const CastType c = castType();
+        if (!more() || !isOp(*peek(), ",") || !startsOperand(pos_ + 1))
+            fail(QStringLiteral("Incorrect syntax near 'CONVERT'."));
+        ++pos_;
+        const Expr value = expression(0);
+        int style = 0;
+        if (more() && isOp(*peek(), ",")) {
+            ++pos_;
+            if (!more() || peek()->kind != TK::Number)
+                fail(QStringLiteral("CONVERT takes its style as a number on the embedded database."));
+            style = peek()->text.toInt();
+            static const QSet<int> styles = {0, 103, 111, 112};
+            if (!styles.contains(style))
+                fail(QStringLiteral("CONVERT style %1 is not supported by the embedded database (styles 103, 111 and "
+                                    "112 are).")
+                         .arg(peek()->text));
+            ++pos_;
+        }
+        expectClose("CONVERT");
+        return Expr{nameTok.ws, castCall(value.text, c, style), c.type};
+    }
+
+    // ISNULL(a, b) is IFNULL(a, b) with b converted to a's type, as the
+    // server does, when that type is known.
+    Expr isNull(const Token& nameTok)
+    {
+        Level level(depth_);
+        ++pos_; // "("
+        if (!startsOperand(pos_))
+            fail(QStringLiteral("The isnull function requires 2 argument(s)."));
+        Expr first = expression(0);
+        if (!more() || !isOp(*peek(), ",") || !startsOperand(pos_ + 1))
+            fail(QStringLiteral("The isnull function requires 2 argument(s)."));
+        const QString comma = verbatim(*peek());
+        ++pos_;
+        const Token& secondTok = *peek();
+        Expr second = expression(0);
+        expectClose("ISNULL");
+        CastType to;
+        switch (first.type) {
+        case EType::Int: to.name = QStringLiteral("BIGINT"); break;
+        case EType::Money: to.name = QStringLiteral("MONEY"); break;
+        case EType::Num: to.name = QStringLiteral("FLOAT"); break;
+        case EType::TextParam:
+        case EType::TextLit: to.name = QStringLiteral("VARCHAR"); break;
+        default: break;
+        }
+        if (!to.name.isEmpty() && second.type != first.type && second.type != EType::Null
+            && !(isNumeric(first.type) && isNumeric(second.type))) {
+            if (second.type == EType::TextLit && isNumeric(first.type) && first.type != EType::Money
+                && !textToNumber(secondTok.value, first.type == EType::Int))
+                fail(first.type == EType::Int ? conversionToInt(secondTok.value)
+                                              : QStringLiteral("Error converting data type varchar to numeric."));
+            second.text = castCall(second.text, to, 0);
+        }
+        return Expr{nameTok.ws, QStringLiteral("IFNULL(") + first.ws + first.text + comma + second.ws + second.text + u')',
+                    first.type == EType::Null ? second.type : first.type};
     }
 
     Expr variable(const Token& t)
@@ -1099,20 +1517,78 @@ private:
         if (it->kind == VarKind::Int)
             type = EType::Int;
         else if (it->kind == VarKind::Num)
-            type = EType::Num;
+            type = it->money ? EType::Money : EType::Num;
         return Expr{t.ws, u'?' + QString::number(index), type};
+    }
+
+    // The type of a column named by this token, when the schema tells it.
+    EType columnType(const Token& t) const
+    {
+        if (columns_.byName.isEmpty())
+            return EType::Unknown;
+        QString key = t.text;
+        if (t.kind == TK::Bracket || t.kind == TK::DQuoted)
+            key = key.mid(1, key.size() - 2);
+        else if (t.kind != TK::Ident)
+            return EType::Unknown;
+        auto it = columns_.byName.constFind(key.toLower());
+        if (it == columns_.byName.constEnd())
+            return EType::Unknown;
+        switch (*it) {
+        case ColumnKind::Int: return EType::Int;
+        case ColumnKind::Decimal:
+        case ColumnKind::Float: return EType::Num;
+        case ColumnKind::Money: return EType::Money;
+        case ColumnKind::Text: return EType::TextParam;
+        }
+        return EType::Unknown;
     }
 
     const Tokens& t_;
     size_t pos_;
     size_t end_;
     const Vars& vars_;
+    const ColumnTypes& columns_;
+    int depth_ = 0;
     std::vector<QVariant> params_;
     QHash<QString, int> paramIndex_;
 };
 
+// ------------------------------------------------- transaction statements
+
+// The number of tokens of the transaction statement at i (0 when there is
+// none there) and which one it is.
+size_t transactionStatement(const Tokens& t, size_t i, TransactionControl* control = nullptr)
+{
+    const bool begin = isWord(t[i], "BEGIN");
+    if (!begin && !isWord(t[i], "COMMIT") && !isWord(t[i], "ROLLBACK"))
+        return 0;
+    size_t n = 1;
+    const bool tran = i + 1 < t.size() && (isWord(t[i + 1], "TRAN") || isWord(t[i + 1], "TRANSACTION"));
+    if (tran) {
+        ++n;
+        // An optional transaction name on the same line.
+        static const QSet<QString> notAName = {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "GO",
+                                               "BEGIN", "COMMIT", "ROLLBACK", "DECLARE", "SET"};
+        const size_t k = i + 2;
+        if (k < t.size() && !t[k].lineStart
+            && ((t[k].kind == TK::Ident && !notAName.contains(t[k].upper)) || t[k].kind == TK::Bracket
+                || t[k].kind == TK::Variable))
+            ++n;
+    } else if (begin) {
+        return 0; // BEGIN ... END of a block
+    } else if (i + 1 < t.size() && isWord(t[i + 1], "WORK")) {
+        ++n;
+    }
+    if (control)
+        *control = begin ? TransactionControl::Begin
+                         : isWord(t[i], "COMMIT") ? TransactionControl::Commit : TransactionControl::Rollback;
+    return n;
+}
+
 // Where the statement that begins at `begin` ends: at a ';' outside
 // parentheses, at a DECLARE or SET of a variable, at GO on a line of its own,
+// at a transaction statement,
 // or at a new INSERT/UPDATE/DELETE (or a SELECT after a complete SELECT,
 // UPDATE or DELETE) that begins a line.
 size_t statementEnd(const Tokens& t, size_t begin)
@@ -1146,6 +1622,8 @@ size_t statementEnd(const Tokens& t, size_t begin)
             return i;
         if (isWord(k, "SET") && i + 1 < t.size() && t[i + 1].kind == TK::Variable)
             return i;
+        if (!isCreate && transactionStatement(t, i))
+            return i;
         if (!k.lineStart || isCreate)
             continue;
         if (isWord(k, "GO") && (i + 1 >= t.size() || t[i + 1].lineStart))
@@ -1163,9 +1641,12 @@ size_t statementEnd(const Tokens& t, size_t begin)
     return t.size();
 }
 
-TranslatedBatch translateUncached(const QString& tsql)
+TranslatedBatch translateUncached(const QString& tsql, const ColumnTypes& columns, bool& holdsText)
 {
     const Tokens toks = tokenize(tsql);
+    holdsText = false;
+    for (const Token& t : toks)
+        holdsText = holdsText || t.kind == TK::String;
     Vars vars;
     TranslatedBatch batch;
     size_t pos = 0;
@@ -1195,8 +1676,16 @@ TranslatedBatch translateUncached(const QString& tsql)
             ++pos;
             continue;
         }
+        TransactionControl control;
+        if (const size_t n = transactionStatement(toks, pos, &control)) {
+            static const QString sql[] = {QString(), QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT"),
+                                          QStringLiteral("ROLLBACK")};
+            batch.statements.push_back(TranslatedStatement{sql[int(control)], {}, control});
+            pos += n;
+            continue;
+        }
         const size_t end = statementEnd(toks, pos);
-        TranslatedStatement st = StatementParser(toks, pos, end, vars).run();
+        TranslatedStatement st = StatementParser(toks, pos, end, vars, columns).run();
         if (!st.sql.isEmpty())
             batch.statements.push_back(std::move(st));
         pos = end;
@@ -1206,23 +1695,66 @@ TranslatedBatch translateUncached(const QString& tsql)
 
 } // namespace
 
-TranslatedBatch translate(const QString& tsql)
+bool ColumnTypes::kindOf(const QString& declared, ColumnKind& kind)
 {
-    // The windows run the same statement texts again and again; a batch is
-    // translated once. The values of its variables are part of its text.
-    static std::mutex mutex;
-    static QHash<QString, TranslatedBatch> cache;
+    QString d = declared.trimmed().toUpper();
+    d.remove(u' ');
+    auto starts = [&](const char* word) { return d.startsWith(QLatin1String(word)); };
+    // NUMERIC(19,4) is how the embedded schema declares the money columns.
+    if (starts("MONEY") || starts("SMALLMONEY") || d == QLatin1String("NUMERIC(19,4)"))
+        kind = ColumnKind::Money;
+    else if (starts("NUMERIC") || starts("DECIMAL"))
+        kind = ColumnKind::Decimal;
+    else if (starts("INT") || starts("BIGINT") || starts("SMALLINT") || starts("TINYINT") || starts("BIT"))
+        kind = ColumnKind::Int;
+    else if (starts("FLOAT") || starts("REAL") || starts("DOUBLE"))
+        kind = ColumnKind::Float;
+    else if (starts("VARCHAR") || starts("NVARCHAR") || starts("CHAR") || starts("NCHAR"))
+        kind = ColumnKind::Text;
+    else
+        return false; // TEXT also holds the dates; no type says nothing
+    return true;
+}
+
+namespace {
+
+// The windows run the same statement texts again and again; a batch is
+// translated once. The values of its variables are part of its text. A batch
+// holding a text literal is not kept: names and passwords would stay in
+// memory for the life of the process.
+std::mutex mutex;
+QHash<QString, TranslatedBatch> cache;
+
+QString cacheKey(const QString& tsql, const ColumnTypes& columns)
+{
+    return QString::number(columns.id) + u'\n' + tsql;
+}
+
+} // namespace
+
+bool isCached(const QString& tsql, const ColumnTypes& columns)
+{
+    std::lock_guard lock(mutex);
+    return cache.contains(cacheKey(tsql, columns));
+}
+
+TranslatedBatch translate(const QString& tsql, const ColumnTypes& columns)
+{
+    const QString key = cacheKey(tsql, columns);
     {
         std::lock_guard lock(mutex);
-        auto it = cache.constFind(tsql);
+        auto it = cache.constFind(key);
         if (it != cache.constEnd())
             return *it;
     }
-    TranslatedBatch batch = translateUncached(tsql);
+    bool holdsText = false;
+    TranslatedBatch batch = translateUncached(tsql, columns, holdsText);
+    if (holdsText)
+        return batch;
     std::lock_guard lock(mutex);
     if (cache.size() >= 512)
         cache.clear();
-    cache.insert(tsql, batch);
+    cache.insert(key, batch);
     return batch;
 }
 

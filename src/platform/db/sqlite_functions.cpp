@@ -9,6 +9,7 @@
 #include "DbError.h"
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 
 #include <sqlite3.h>
@@ -16,8 +17,10 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,10 +31,14 @@ namespace {
 constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
 
 // Money is exact to a ten-thousandth of a baht: amounts are added as whole
-// numbers of ten-thousandths. Beyond this size that would overflow, and plain
-// floating-point arithmetic takes over.
-constexpr double kExactLimit = 9e14;
+// numbers of ten-thousandths in 64 bits, which hold every amount up to
+// 922,337,203,685,477.5807 (the server's money range). An operand or a result
+// beyond that is the server's arithmetic overflow, never a rounded float.
 constexpr double kScale = 10000.0;
+constexpr double kExactLimit = 922337203685477.5807;
+
+constexpr const char* kOverflowNumeric = "Arithmetic overflow error converting expression to data type numeric.";
+constexpr const char* kOverflowInt = "Arithmetic overflow error converting expression to data type int.";
 
 // ------------------------------------------------------------------ numbers
 
@@ -51,8 +58,9 @@ bool isBlank(char c)
 
 // A text read as a number: blanks around allowed, optional sign, digits with
 // an optional decimal part and exponent. An empty text reads as 0, as the
-// server converts '' to an int.
-Parsed parseNumber(const char* s, int n, Number& out)
+// server converts '' to an int. With `money`, a leading currency sign and
+// thousands separators are allowed, as in a conversion to money.
+Parsed parseNumber(const char* s, int n, Number& out, bool money = false)
 {
     const char* b = s;
     const char* e = s + n;
@@ -69,6 +77,21 @@ Parsed parseNumber(const char* s, int n, Number& out)
         negative = *b == '-';
         ++b;
     }
+    std::string cleaned;
+    if (money && b < e && *b == '$') {
+        ++b;
+        if (b < e && (*b == '+' || *b == '-') && !negative) {
+            negative = *b == '-';
+            ++b;
+        }
+    }
+    if (money && std::memchr(b, ',', size_t(e - b))) {
+        for (const char* k = b; k < e; ++k)
+            if (*k != ',')
+                cleaned += *k;
+        b = cleaned.data();
+        e = b + cleaned.size();
+    }
     if (b == e || !((*b >= '0' && *b <= '9') || *b == '.'))
         return Parsed::Bad;
     long long i = 0;
@@ -79,7 +102,7 @@ Parsed parseNumber(const char* s, int n, Number& out)
     }
     double d = 0;
     auto rd = std::from_chars(b, e, d);
-    if (rd.ec != std::errc() || rd.ptr != e)
+    if (rd.ec != std::errc() || rd.ptr != e || !std::isfinite(d))
         return Parsed::Bad;
     out = Number{false, 0, negative ? -d : d};
     return Parsed::Real;
@@ -128,35 +151,62 @@ bool toNumber(sqlite3_context* ctx, sqlite3_value* v, bool wholeOnly, Number& ou
     }
 }
 
-bool fitsExact(double v)
+// A number as whole ten-thousandths. False beyond the exact range (and for
+// NaN), where the caller reports the server's overflow.
+bool toUnits(const Number& n, sqlite3_int64& units)
 {
-    return std::fabs(v) < kExactLimit;
+    if (n.isInt)
+        return !__builtin_mul_overflow(n.i, sqlite3_int64(10000), &units);
+    if (!(std::fabs(n.d) < kExactLimit))
+        return false;
+    units = std::llround(n.d * kScale);
+    return true;
 }
 
-sqlite3_int64 toTenThousandths(const Number& n)
+// A running value of + and -: whole numbers stay whole; once a value with a
+// fraction joins, the value is held in ten-thousandths.
+struct Exact {
+    bool isInt = true;
+    sqlite3_int64 v = 0; // the whole number, or ten-thousandths
+};
+
+// acc = acc + n (or - n), checked. Reports the overflow and returns false.
+bool addExact(sqlite3_context* ctx, Exact& acc, const Number& n, bool subtract)
 {
-    return n.isInt ? n.i * 10000 : std::llround(n.d * kScale);
+    if (acc.isInt && n.isInt) {
+        const bool overflow =
+            subtract ? __builtin_sub_overflow(acc.v, n.i, &acc.v) : __builtin_add_overflow(acc.v, n.i, &acc.v);
+        if (!overflow)
+            return true;
+        sqlite3_result_error(ctx, kOverflowInt, -1);
+        return false;
+    }
+    sqlite3_int64 units = 0;
+    if (acc.isInt && __builtin_mul_overflow(acc.v, sqlite3_int64(10000), &acc.v)) {
+        sqlite3_result_error(ctx, kOverflowNumeric, -1);
+        return false;
+    }
+    acc.isInt = false;
+    if (!toUnits(n, units)
+        || (subtract ? __builtin_sub_overflow(acc.v, units, &acc.v) : __builtin_add_overflow(acc.v, units, &acc.v))) {
+        sqlite3_result_error(ctx, kOverflowNumeric, -1);
+        return false;
+    }
+    return true;
 }
 
-// a + b or a - b: whole numbers stay whole, anything else is added exactly
-// in ten-thousandths.
-void resultArithmetic(sqlite3_context* ctx, const Number& a, const Number& b, bool subtract)
+bool startExact(sqlite3_context* ctx, Exact& acc, const Number& n, bool negate)
 {
-    if (a.isInt && b.isInt) {
-        sqlite3_int64 r = 0;
-        const bool overflow = subtract ? __builtin_sub_overflow(a.i, b.i, &r) : __builtin_add_overflow(a.i, b.i, &r);
-        if (!overflow) {
-            sqlite3_result_int64(ctx, r);
-            return;
-        }
-    }
-    const double x = a.asDouble(), y = b.asDouble();
-    if (fitsExact(x) && fitsExact(y)) {
-        const sqlite3_int64 tx = toTenThousandths(a), ty = toTenThousandths(b);
-        sqlite3_result_double(ctx, double(subtract ? tx - ty : tx + ty) / kScale);
-        return;
-    }
-    sqlite3_result_double(ctx, subtract ? x - y : x + y);
+    acc = Exact{};
+    return addExact(ctx, acc, n, negate);
+}
+
+void resultExact(sqlite3_context* ctx, const Exact& acc)
+{
+    if (acc.isInt)
+        sqlite3_result_int64(ctx, acc.v);
+    else
+        sqlite3_result_double(ctx, double(acc.v) / kScale);
 }
 
 bool isTextValue(int type)
@@ -164,51 +214,103 @@ bool isTextValue(int type)
     return type == SQLITE_TEXT || type == SQLITE_BLOB;
 }
 
-// _ld_plus(a, b): the server's binary +. NULL if either is NULL; two texts
-// are joined; otherwise the numbers are added (a text meeting a number is
-// converted to it, with the server's error when it is no number).
-void fnPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+// The server's + and - applied left to right: `ops` holds one sign for each
+// operand, the first one's sign included (a '-' there negates it). While the
+// value so far and the next operand are both texts, + joins them; otherwise
+// the two are numbers (a text meeting a number converted to it, with the
+// server's error when it is no number), added exactly. NULL anywhere gives
+// NULL.
+void foldArithmetic(sqlite3_context* ctx, const char* ops, int argc, sqlite3_value** argv)
 {
-    const int ta = sqlite3_value_type(argv[0]);
-    const int tb = sqlite3_value_type(argv[1]);
-    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+    bool isNull = false;
+    bool isText = false;
+    thread_local std::string text;
+    Exact acc;
+    int lastType = SQLITE_NULL;
+    for (int k = 0; k < argc; ++k) {
+        const bool subtract = ops[k] == '-';
+        const int type = sqlite3_value_type(argv[k]);
+        if (type == SQLITE_NULL) {
+            isNull = true;
+            continue;
+        }
+        if (isNull) {
+            // The value is NULL from here on; only the type of what follows
+            // matters, for the conversion errors.
+            lastType = type;
+            continue;
+        }
+        if (k == 0 && isTextValue(type) && !subtract) {
+            isText = true;
+            text.assign(reinterpret_cast<const char*>(sqlite3_value_text(argv[k])),
+                        size_t(sqlite3_value_bytes(argv[k])));
+            lastType = type;
+            continue;
+        }
+        if (isText && isTextValue(type)) {
+            if (subtract) {
+                sqlite3_result_error(ctx,
+                                     "The data types varchar and varchar are incompatible in the subtract operator.", -1);
+                return;
+            }
+            text.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[k])),
+                        size_t(sqlite3_value_bytes(argv[k])));
+            continue;
+        }
+        if (isText) {
+            // A text meets a number: the text so far becomes a number.
+            Number left;
+            const Parsed p = parseNumber(text.data(), int(text.size()), left);
+            if (p == Parsed::Bad) {
+                if (type == SQLITE_INTEGER)
+                    errorNotInt(ctx, text.data(), int(text.size()));
+                else
+                    errorNotNumeric(ctx);
+                return;
+            }
+            if (!startExact(ctx, acc, left, false))
+                return;
+            isText = false;
+        }
+        Number n;
+        const bool wholeOnly = k > 0 && acc.isInt && lastType == SQLITE_INTEGER;
+        if (!toNumber(ctx, argv[k], wholeOnly, n))
+            return;
+        if (!(k == 0 ? startExact(ctx, acc, n, subtract) : addExact(ctx, acc, n, subtract)))
+            return;
+        lastType = type;
+    }
+    if (isNull)
         sqlite3_result_null(ctx);
-        return;
-    }
-    if (isTextValue(ta) && isTextValue(tb)) {
-        const char* a = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        const int na = sqlite3_value_bytes(argv[0]);
-        const char* b = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        const int nb = sqlite3_value_bytes(argv[1]);
-        thread_local std::string buf;
-        buf.assign(a, size_t(na));
-        buf.append(b, size_t(nb));
-        sqlite3_result_text(ctx, buf.data(), int(buf.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    Number a, b;
-    if (!toNumber(ctx, argv[0], tb == SQLITE_INTEGER, a) || !toNumber(ctx, argv[1], ta == SQLITE_INTEGER, b))
-        return;
-    resultArithmetic(ctx, a, b, false);
+    else if (isText)
+        sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    else
+        resultExact(ctx, acc);
 }
 
-// _ld_minus(a, b): the server's binary -, exact as _ld_plus.
+// _ld_plus(a, b): the server's binary +.
+void fnPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    foldArithmetic(ctx, "++", 2, argv);
+}
+
+// _ld_minus(a, b): the server's binary -.
 void fnMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const int ta = sqlite3_value_type(argv[0]);
-    const int tb = sqlite3_value_type(argv[1]);
-    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    foldArithmetic(ctx, "+-", 2, argv);
+}
+
+// _ld_chain(signs, a1, ..., an): a1 + a2 - a3 ... in one call, signs holding
+// one '+' or '-' for each operand. Long chains are written this way so that
+// SQLite's parser never meets them nested deeper than it can take.
+void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const char* ops = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (argc < 2 || !ops || sqlite3_value_bytes(argv[0]) != argc - 1) {
+        sqlite3_result_error(ctx, "_ld_chain: one sign per operand expected", -1);
         return;
     }
-    if (isTextValue(ta) && isTextValue(tb)) {
-        sqlite3_result_error(ctx, "The data types varchar and varchar are incompatible in the subtract operator.", -1);
-        return;
-    }
-    Number a, b;
-    if (!toNumber(ctx, argv[0], tb == SQLITE_INTEGER, a) || !toNumber(ctx, argv[1], ta == SQLITE_INTEGER, b))
-        return;
-    resultArithmetic(ctx, a, b, true);
+    foldArithmetic(ctx, ops, argc - 1, argv + 1);
 }
 
 void resultNumber(sqlite3_context* ctx, const Number& n)
@@ -242,14 +344,13 @@ void fnDec(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (toNumber(ctx, argv[0], false, n))
         resultNumber(ctx, n);
 }
-
 // -------------------------------------------------------------------- dates
 
 constexpr const char* kDateError = "Conversion failed when converting date and/or time from character string.";
 
 struct DateTime {
     int y = 1900, m = 1, d = 1;
-    int hh = 0, mi = 0, ss = 0;
+    int hh = 0, mi = 0, ss = 0, ms = 0;
 };
 
 // Days since 1970-01-01 of a Gregorian date (proleptic).
@@ -344,9 +445,13 @@ bool parseDateText(const char* s, int n, DateTime& out)
         if (at < n) {
             if (s[at] != '.')
                 return false;
-            for (++at; at < n; ++at)
+            int scale = 100;
+            for (++at; at < n; ++at) {
                 if (s[at] < '0' || s[at] > '9')
                     return false;
+                out.ms += (s[at] - '0') * scale;
+                scale /= 10;
+            }
         }
     }
     return out.hh <= 23 && out.mi <= 59 && out.ss <= 59;
@@ -496,6 +601,7 @@ void destroyClock(void* p)
 
 // -------------------------------------------------------------------- texts
 
+
 // A real number in its shortest form: no trailing zeros, 15 significant digits.
 void appendReal(std::string& out, double v)
 {
@@ -549,6 +655,301 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     for (int k = 0; k < n; ++k)
         count += (s[k] & 0xC0) != 0x80; // continuation bytes do not start a character
     sqlite3_result_int64(ctx, count);
+}
+
+// ---------------------------------------------------------- conversions
+
+// A date in one of the forms CONVERT names by style: 103 dd/mm/yyyy,
+// 111 yyyy/mm/dd, 112 yyyymmdd; any other style reads the ISO forms.
+bool parseStyledDate(const char* s, int n, int style, DateTime& out)
+{
+    while (n > 0 && isBlank(s[n - 1]))
+        --n;
+    while (n > 0 && isBlank(*s)) {
+        ++s;
+        --n;
+    }
+    out = DateTime{};
+    bool ok = false;
+    if (style == 103)
+        ok = n == 10 && s[2] == '/' && s[5] == '/' && digitsAt(s, n, 0, 2, out.d) && digitsAt(s, n, 3, 2, out.m)
+            && digitsAt(s, n, 6, 4, out.y);
+    else if (style == 111)
+        ok = n == 10 && s[4] == '/' && s[7] == '/' && digitsAt(s, n, 0, 4, out.y) && digitsAt(s, n, 5, 2, out.m)
+            && digitsAt(s, n, 8, 2, out.d);
+    else if (style == 112)
+        ok = n == 8 && digitsAt(s, n, 0, 4, out.y) && digitsAt(s, n, 4, 2, out.m) && digitsAt(s, n, 6, 2, out.d);
+    else
+        return parseDateText(s, n, out);
+    return ok && out.y >= 1 && out.m >= 1 && out.m <= 12 && out.d >= 1 && out.d <= daysInMonth(out.y, out.m);
+}
+
+void resultText(sqlite3_context* ctx, const std::string& text)
+{
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Where an overflow message names the type converted from.
+const char* sourceTypeName(int type)
+{
+    return type == SQLITE_INTEGER ? "int" : type == SQLITE_FLOAT ? "numeric" : "varchar";
+}
+
+void errorOverflow(sqlite3_context* ctx, const char* from, const char* to)
+{
+    const std::string msg = std::string("Arithmetic overflow error converting ") + from + " to data type " + to + ".";
+    sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
+}
+
+// x rounded half away from zero to `scale` decimals, in ten-thousandths when
+// that is exact; false when x is beyond the exact range.
+bool roundToScale(const Number& x, int scale, Number& out)
+{
+    if (x.isInt) {
+        out = x;
+        return true;
+    }
+    if (scale <= 4) {
+        sqlite3_int64 units = 0;
+        if (!toUnits(x, units))
+            return false;
+        sqlite3_int64 step = 1;
+        for (int k = scale; k < 4; ++k)
+            step *= 10;
+        const sqlite3_int64 half = step / 2;
+        units = units >= 0 ? (units + half) / step : -((-units + half) / step);
+        if (scale == 0)
+            out = Number{true, units, 0};
+        else
+            out = Number{false, 0, double(units) / std::pow(10.0, scale)};
+        return true;
+    }
+    const double f = std::pow(10.0, scale);
+    out = Number{false, 0, std::round(x.d * f) / f};
+    return std::isfinite(out.d);
+}
+
+// Truncates a UTF-8 text to `length` characters (-1: no limit); CHAR pads.
+void fitText(std::string& text, int length, bool fixed)
+{
+    if (length < 0)
+        return;
+    int chars = 0;
+    size_t k = 0;
+    for (; k < text.size(); ++k) {
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80)
+            continue;
+        if (chars == length)
+            break;
+        ++chars;
+    }
+    text.resize(k);
+    if (fixed && chars < length)
+        text.append(size_t(length - chars), ' ');
+}
+
+std::string dateText(const DateTime& dt, bool withTime)
+{
+    char buf[32];
+    if (withTime)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", dt.y, dt.m, dt.d, dt.hh, dt.mi, dt.ss,
+                      dt.ms);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", dt.y, dt.m, dt.d);
+    return buf;
+}
+
+// _ld_cast(value, type, length, scale[, style]): CAST and CONVERT as the
+// server does them. `type` is one of INT, BIGINT, SMALLINT, TINYINT, BIT,
+// DECIMAL (length = precision), MONEY, SMALLMONEY, FLOAT, DATE, DATETIME,
+// VARCHAR, CHAR (length = characters, -1 no limit).
+void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int vt = sqlite3_value_type(v);
+    if (vt == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* typeText = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const std::string type = typeText ? typeText : "";
+    const int length = sqlite3_value_int(argv[2]);
+    const int scale = sqlite3_value_int(argv[3]);
+    const int style = argc > 4 ? sqlite3_value_int(argv[4]) : 0;
+    const char* text = vt == SQLITE_TEXT || vt == SQLITE_BLOB ? reinterpret_cast<const char*>(sqlite3_value_text(v)) : nullptr;
+    const int textBytes = text ? sqlite3_value_bytes(v) : 0;
+
+    if (type == "INT" || type == "BIGINT" || type == "SMALLINT" || type == "TINYINT" || type == "BIT") {
+        Number n;
+        if (text) {
+            const Parsed p = parseNumber(text, textBytes, n);
+            if (p != Parsed::Int) {
+                std::string msg = std::string("Conversion failed when converting the varchar value '")
+                    + std::string(text, size_t(textBytes)) + "' to data type " + (type == "INT" ? "int" : type == "BIGINT" ? "bigint" : type == "SMALLINT" ? "smallint" : type == "TINYINT" ? "tinyint" : "bit") + ".";
+                sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
+                return;
+            }
+        } else if (vt == SQLITE_INTEGER) {
+            n = Number{true, sqlite3_value_int64(v), 0};
+        } else {
+            const double d = std::trunc(sqlite3_value_double(v));
+            if (!(std::fabs(d) < 9.2e18)) {
+                errorOverflow(ctx, "numeric", "int");
+                return;
+            }
+            n = Number{true, sqlite3_int64(d), 0};
+        }
+        if (type == "BIT") {
+            sqlite3_result_int(ctx, n.i != 0);
+            return;
+        }
+        const sqlite3_int64 lo = type == "INT" ? -2147483648LL : type == "SMALLINT" ? -32768 : type == "TINYINT" ? 0 : INT64_MIN;
+        const sqlite3_int64 hi = type == "INT" ? 2147483647LL : type == "SMALLINT" ? 32767 : type == "TINYINT" ? 255 : INT64_MAX;
+        if (n.i < lo || n.i > hi) {
+            const std::string to = type == "INT" ? "int" : type == "SMALLINT" ? "smallint" : type == "TINYINT" ? "tinyint" : "bigint";
+            if (text) {
+                const std::string msg = "The conversion of the varchar value '" + std::string(text, size_t(textBytes))
+                    + "' overflowed an " + to + " column.";
+                sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
+            } else {
+                errorOverflow(ctx, sourceTypeName(vt), to.c_str());
+            }
+            return;
+        }
+        sqlite3_result_int64(ctx, n.i);
+        return;
+    }
+
+    if (type == "DECIMAL" || type == "MONEY" || type == "SMALLMONEY" || type == "FLOAT") {
+        const bool money = type != "DECIMAL" && type != "FLOAT";
+        Number n;
+        if (text) {
+            if (parseNumber(text, textBytes, n, money) == Parsed::Bad) {
+                if (money)
+                    sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
+                else if (type == "FLOAT")
+                    sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
+                else
+                    errorNotNumeric(ctx);
+                return;
+            }
+            if (!money && type != "FLOAT" && textBytes > 0 && parseNumber(text, textBytes, n) == Parsed::Int
+                && n.i == 0) {
+                // '' converts to 0 for an int or money, but is no decimal.
+                bool blank = true;
+                for (int k = 0; k < textBytes; ++k)
+                    blank = blank && isBlank(text[k]);
+                if (blank) {
+                    errorNotNumeric(ctx);
+                    return;
+                }
+            }
+        } else if (vt == SQLITE_INTEGER) {
+            n = Number{true, sqlite3_value_int64(v), 0};
+        } else {
+            n = Number{false, 0, sqlite3_value_double(v)};
+        }
+        if (type == "FLOAT") {
+            sqlite3_result_double(ctx, n.asDouble());
+            return;
+        }
+        Number r;
+        const int digits = money ? 4 : scale;
+        if (!roundToScale(n, digits, r)) {
+            errorOverflow(ctx, text ? "varchar" : sourceTypeName(vt), money ? "money" : "numeric");
+            return;
+        }
+        // What the type holds: 10^(precision - scale) for a decimal, the
+        // 64-bit range in ten-thousandths for money.
+        const double limit = type == "MONEY" ? kExactLimit : type == "SMALLMONEY" ? 214748.3648
+                                                                               : std::pow(10.0, length - scale);
+        if (!(std::fabs(r.asDouble()) < limit)) {
+            errorOverflow(ctx, text ? "varchar" : sourceTypeName(vt), money ? "money" : "numeric");
+            return;
+        }
+        // A whole result is an integer, as SQLite stores a whole amount.
+        if (!r.isInt && r.d == std::trunc(r.d) && std::fabs(r.d) < 9e15)
+            r = Number{true, sqlite3_int64(r.d), 0};
+        resultNumber(ctx, r);
+        return;
+    }
+
+    if (type == "DATE" || type == "DATETIME") {
+        DateTime dt;
+        if (text) {
+            if (!parseStyledDate(text, textBytes, style, dt)) {
+                sqlite3_result_error(ctx, kDateError, -1);
+                return;
+            }
+        } else if (type == "DATE") {
+            sqlite3_result_error(ctx, vt == SQLITE_INTEGER ? "Explicit conversion from data type int to date is not allowed."
+                                                           : "Explicit conversion from data type numeric to date is not allowed.",
+                                 -1);
+            return;
+        } else {
+            // A number counts days from 1900-01-01, its fraction the time.
+            const double x = sqlite3_value_double(v);
+            const double days = std::floor(x);
+            if (!(std::fabs(days) < 3e6)) {
+                errorOverflow(ctx, sourceTypeName(vt), "datetime");
+                return;
+            }
+            civilFromDays(daysFromCivil(1900, 1, 1) + sqlite3_int64(days), dt.y, dt.m, dt.d);
+            sqlite3_int64 ms = std::llround((x - days) * 86400000.0);
+            dt.hh = int(ms / 3600000);
+            dt.mi = int(ms / 60000 % 60);
+            dt.ss = int(ms / 1000 % 60);
+            dt.ms = int(ms % 1000);
+        }
+        resultText(ctx, dateText(dt, type == "DATETIME"));
+        return;
+    }
+
+    if (type == "VARCHAR" || type == "CHAR") {
+        thread_local std::string out;
+        out.clear();
+        if (text) {
+            DateTime dt;
+            // A date (the register keeps dates as yyyy-mm-dd texts) written
+            // in the style asked for.
+            if (style != 0 && textBytes >= 8 && parseDateText(text, textBytes, dt)) {
+                char buf[16];
+                if (style == 103)
+                    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", dt.d, dt.m, dt.y);
+                else if (style == 111)
+                    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", dt.y, dt.m, dt.d);
+                else
+                    std::snprintf(buf, sizeof buf, "%04d%02d%02d", dt.y, dt.m, dt.d);
+                out = buf;
+            } else {
+                out.assign(text, size_t(textBytes));
+            }
+            fitText(out, length, type == "CHAR");
+            resultText(ctx, out);
+            return;
+        }
+        if (vt == SQLITE_INTEGER) {
+            char num[24];
+            auto r = std::to_chars(num, num + sizeof num, sqlite3_value_int64(v));
+            out.assign(num, size_t(r.ptr - num));
+        } else {
+            appendReal(out, sqlite3_value_double(v));
+        }
+        if (length >= 0 && int(out.size()) > length) {
+            // A number does not fit: '*' for a whole number, an error else.
+            if (vt == SQLITE_INTEGER) {
+                out = "*";
+            } else {
+                errorOverflow(ctx, "numeric", "varchar");
+                return;
+            }
+        }
+        fitText(out, length, type == "CHAR");
+        resultText(ctx, out);
+        return;
+    }
+    const std::string msg = "_ld_cast: unknown type " + type;
+    sqlite3_result_error(ctx, msg.c_str(), int(msg.size()));
 }
 
 // --------------------------------------------------------------------- LIKE
@@ -762,15 +1163,14 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // ---------------------------------------------------------------------- SUM
 
 // The exact SUM: whole numbers are summed as 64-bit integers, amounts in
-// ten-thousandths; the result is whole when every value was.
+// ten-thousandths, both checked; the result is whole when every value was.
+// A sum beyond the exact range is the server's overflow error.
 struct SumState {
-    sqlite3_int64 whole = 0;        // sum of the whole values
+    sqlite3_int64 whole = 0;          // sum of the whole values
     sqlite3_int64 tenThousandths = 0; // sum of the other values
-    double inexact = 0;             // values too large to hold exactly
-    sqlite3_int64 count = 0;        // values seen, NULLs aside
-    sqlite3_int64 reals = 0;        // of which not whole numbers
-    sqlite3_int64 inexactCount = 0;
-    bool overflow = false;          // of the whole sum: carried in `inexact`
+    sqlite3_int64 count = 0;          // values seen, NULLs aside
+    sqlite3_int64 reals = 0;          // of which not whole numbers
+    const char* error = nullptr;      // an overflow met on the way
 };
 
 void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign)
@@ -791,23 +1191,20 @@ void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign)
         toNumber(ctx, v, false, n);
     }
     s->count += sign;
+    if (s->error)
+        return;
     if (n.isInt) {
-        sqlite3_int64 sum = 0;
-        if (__builtin_add_overflow(s->whole, sign * n.i, &sum)) {
-            s->inexact += sign * double(n.i);
-            s->overflow = true;
-        } else {
-            s->whole = sum;
-        }
+        if (sign > 0 ? __builtin_add_overflow(s->whole, n.i, &s->whole)
+                     : __builtin_sub_overflow(s->whole, n.i, &s->whole))
+            s->error = kOverflowInt;
         return;
     }
     s->reals += sign;
-    if (fitsExact(n.d)) {
-        s->tenThousandths += sign * std::llround(n.d * kScale);
-    } else {
-        s->inexact += sign * n.d;
-        s->inexactCount += sign;
-    }
+    sqlite3_int64 units = 0;
+    if (!toUnits(n, units)
+        || (sign > 0 ? __builtin_add_overflow(s->tenThousandths, units, &s->tenThousandths)
+                     : __builtin_sub_overflow(s->tenThousandths, units, &s->tenThousandths)))
+        s->error = kOverflowNumeric;
 }
 
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -826,17 +1223,21 @@ void sumResult(sqlite3_context* ctx, const SumState* s)
         sqlite3_result_null(ctx);
         return;
     }
-    if (s->reals == 0 && !s->overflow && s->inexactCount == 0) {
+    if (s->error) {
+        sqlite3_result_error(ctx, s->reals == 0 ? kOverflowInt : kOverflowNumeric, -1);
+        return;
+    }
+    if (s->reals == 0) {
         sqlite3_result_int64(ctx, s->whole);
         return;
     }
     sqlite3_int64 scaled = 0;
-    if (!s->overflow && s->inexactCount == 0 && std::fabs(double(s->whole)) < kExactLimit
-        && !__builtin_add_overflow(s->whole * 10000, s->tenThousandths, &scaled)) {
-        sqlite3_result_double(ctx, double(scaled) / kScale);
+    if (__builtin_mul_overflow(s->whole, sqlite3_int64(10000), &scaled)
+        || __builtin_add_overflow(scaled, s->tenThousandths, &scaled)) {
+        sqlite3_result_error(ctx, kOverflowNumeric, -1);
         return;
     }
-    sqlite3_result_double(ctx, double(s->whole) + double(s->tenThousandths) / kScale + s->inexact);
+    sqlite3_result_double(ctx, double(scaled) / kScale);
 }
 
 void sumValue(sqlite3_context* ctx)
@@ -1214,10 +1615,12 @@ void registerFunctions(sqlite3* db, Clock clock)
         Fn fn;
     };
     static const Scalar scalars[] = {
-        {"_ld_plus", 2, fnPlus},   {"_ld_minus", 2, fnMinus},   {"_ld_num", 1, fnNum},
+        {"_ld_plus", 2, fnPlus},   {"_ld_minus", 2, fnMinus},   {"_ld_chain", -1, fnChain},
+        {"_ld_num", 1, fnNum},
         {"_ld_dec", 1, fnDec},     {"DATEDIFF", 3, fnDateDiff}, {"DAY", 1, fnDatePart<0>},
         {"MONTH", 1, fnDatePart<1>}, {"YEAR", 1, fnDatePart<2>}, {"CONCAT", -1, fnConcat},
         {"LEN", 1, fnLen},         {"like", 2, fnLike},         {"like", 3, fnLike},
+        {"_ld_cast", 4, fnCast},   {"_ld_cast", 5, fnCast},
         // column rules
         {"_ld_as_int", 1, fnAsInt}, {"_ld_as_int", 2, fnAsInt}, {"_ld_as_money", 1, fnAsMoney},
         {"_ld_as_money", 2, fnAsMoney}, {"_ld_as_text", 2, fnAsText}, {"_ld_breaks_rules", -1, fnBreaksRules},
@@ -1246,6 +1649,33 @@ void registerFunctions(sqlite3* db, Clock clock)
         ucol_close(coll);
         check(db, rc, kTextCollation);
     }
+}
+
+dialect::ColumnTypes declaredColumnTypes(sqlite3* db)
+{
+    static std::atomic<quint64> nextId{1};
+    dialect::ColumnTypes types;
+    types.id = nextId++;
+    QSet<QString> ambiguous;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT p.name, p.type FROM sqlite_schema m, pragma_table_info(m.name) p WHERE m.type = 'table'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return types;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+        const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        dialect::ColumnKind kind;
+        const bool known = dialect::ColumnTypes::kindOf(declared, kind);
+        auto it = types.byName.constFind(name);
+        if (!known || ambiguous.contains(name) || (it != types.byName.constEnd() && *it != kind)) {
+            ambiguous.insert(name);
+            types.byName.remove(name);
+            continue;
+        }
+        types.byName.insert(name, kind);
+    }
+    sqlite3_finalize(st);
+    return types;
 }
 
 } // namespace ld::db

@@ -1,6 +1,8 @@
 #pragma once
 // SQL functions and the collation that the embedded backend registers on every
 // connection so that translated statements behave as on the server.
+#include "dialect.h"
+
 #include <QDateTime>
 #include <functional>
 
@@ -21,5 +23,8 @@ inline constexpr const char* kTextCollation = "THAI_CI";
 // (_ld_as_int, _ld_as_money, _ld_as_text) and the THAI_CI collation. Throws
 // DbError on failure.
 void registerFunctions(sqlite3* db, Clock clock);
+
+// The declared types of the columns of db's tables, for the dialect layer.
+dialect::ColumnTypes declaredColumnTypes(sqlite3* db);
 
 } // namespace ld::db

@@ -44,6 +44,13 @@ bool MessageBoxDialogs::confirm(const QString& text)
         == QMessageBox::Ok;
 }
 
+bool MessageBoxDialogs::question(const QString& text)
+{
+    return QMessageBox::question(parentWindow(), QApplication::applicationDisplayName(), forDisplay(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void MessageBoxDialogs::error(const QString& text)
 {
     QMessageBox::critical(parentWindow(), QApplication::applicationDisplayName(), forDisplay(text));

@@ -53,6 +53,7 @@ private slots:
     void statementSplitting();
     void reportHeaderBindsOneParameterPerVariable();
     void sameTextTranslatesTheSame();
+    void textLiteralsAreNotKept();
 };
 
 void TestDialect::rewrites_data()
@@ -95,12 +96,12 @@ void TestDialect::rewrites_data()
     // Binary + and - become the typed helpers, left-associative.
     QTest::newRow("plus") << "SELECT a+b FROM t" << "SELECT _ld_plus(a, b) FROM t";
     QTest::newRow("plus chain")
-        << "SELECT a+b+c" << "SELECT _ld_plus(_ld_plus(a, b), c)";
+        << "SELECT a+b+c" << "SELECT _ld_chain('+++', a, b, c)";
     QTest::newRow("minus chain from the report")
         << ",sum(M.loan_money)-isnull(sum(R.Receiived_Money),0) -sum(M.loan_deega_money)  as Amount_Money"
-        << ",_ld_minus(_ld_minus(sum(M.loan_money), IFNULL(sum(R.Receiived_Money),0)), sum(M.loan_deega_money))  as Amount_Money";
+        << ",_ld_chain('+--', sum(M.loan_money), IFNULL(sum(R.Receiived_Money),0), sum(M.loan_deega_money))  as Amount_Money";
     QTest::newRow("mixed + and - keep their order")
-        << "SELECT a-b+c" << "SELECT _ld_plus(_ld_minus(a, b), c)";
+        << "SELECT a-b+c" << "SELECT _ld_chain('+-+', a, b, c)";
     QTest::newRow("multiplication binds tighter")
         << "SELECT a+b*c" << "SELECT _ld_plus(a, b*c)";
     QTest::newRow("parentheses first") << "SELECT (a+b)*c" << "SELECT (_ld_plus(a, b))*c";
@@ -115,6 +116,30 @@ void TestDialect::rewrites_data()
         << "SELECT _ld_plus(CASE WHEN a=1 THEN 2 ELSE 3 END, 1)";
     QTest::newRow("scalar subquery operand")
         << "SELECT (SELECT SUM(x) FROM t)+1" << "SELECT _ld_plus((SELECT SUM(x) FROM t), 1)";
+    QTest::newRow("minus pair") << "SELECT a - b" << "SELECT _ld_minus(a, b)";
+
+    // TOP n becomes a LIMIT at the end of its query.
+    QTest::newRow("top") << "SELECT TOP 5 a FROM t ORDER BY a" << "SELECT a FROM t ORDER BY a LIMIT 5";
+    QTest::newRow("top in parentheses, distinct")
+        << "SELECT DISTINCT TOP (1) a FROM t" << "SELECT DISTINCT a FROM t LIMIT 1";
+    QTest::newRow("top in a subquery")
+        << "SELECT * FROM (SELECT TOP 3 a FROM t ORDER BY a DESC) q"
+        << "SELECT * FROM (SELECT a FROM t ORDER BY a DESC LIMIT 3) q";
+
+    // CAST and CONVERT go to _ld_cast with the type, its size and the style.
+    QTest::newRow("cast to date") << "SELECT CAST(d AS date)" << "SELECT _ld_cast(d, 'DATE', -1, -1)";
+    QTest::newRow("cast to decimal without precision")
+        << "SELECT CAST(1.24 AS DECIMAL)" << "SELECT _ld_cast(1.24, 'DECIMAL', 18, 0)";
+    QTest::newRow("cast to nvarchar(n)") << "SELECT CAST(n AS nvarchar(20))" << "SELECT _ld_cast(n, 'VARCHAR', 20, -1)";
+    QTest::newRow("cast of a sum to money")
+        << "SELECT CAST(a+b AS money)" << "SELECT _ld_cast(_ld_plus(a, b), 'MONEY', -1, -1)";
+    QTest::newRow("convert with a style")
+        << "SELECT CONVERT(varchar(10), loan_date, 103)" << "SELECT _ld_cast(loan_date, 'VARCHAR', 10, -1, 103)";
+    QTest::newRow("convert to int") << "SELECT CONVERT(int, '5')" << "SELECT _ld_cast('5', 'INT', -1, -1)";
+    // Money times money is money, kept to the ten-thousandth.
+    QTest::newRow("money times money")
+        << "SELECT CAST(a AS money) * CAST(b AS money)"
+        << "SELECT _ld_cast((_ld_cast(a, 'MONEY', -1, -1))*1.0 *(_ld_cast(b, 'MONEY', -1, -1)), 'MONEY', 19, 4)";
     QTest::newRow("plus inside a subquery")
         << "SELECT * FROM (SELECT a+b AS s FROM t) q"
         << "SELECT * FROM (SELECT _ld_plus(a, b) AS s FROM t) q";
@@ -125,10 +150,10 @@ void TestDialect::rewrites_data()
         << ",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',_ld_plus(YEAR([loan_date]), 543)) AS loan_date2";
     QTest::newRow("substring key against a variable-free text")
         << "WHERE SUBSTRING(Date_Received,7,4)+SUBSTRING(Date_Received,4,2)+SUBSTRING(Date_Received,1,2) <= '25670318'"
-        << "WHERE _ld_plus(_ld_plus(SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2)), SUBSTRING(Date_Received,1,2)) <= '25670318'";
+        << "WHERE _ld_chain('+++', SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2), SUBSTRING(Date_Received,1,2)) <= '25670318'";
     QTest::newRow("isnull sums compared with zero")
         << "WHERE Isnull(a,0)+Isnull(b,0)+Isnull(c,0) > 0"
-        << "WHERE _ld_plus(_ld_plus(IFNULL(a,0), IFNULL(b,0)), IFNULL(c,0)) > 0";
+        << "WHERE _ld_chain('+++', IFNULL(a,0), IFNULL(b,0), IFNULL(c,0)) > 0";
     QTest::newRow("minus inside sum")
         << "SELECT Dept_Code,sum(loan_money - song_chai_money)  as loan_money_Less"
         << "SELECT Dept_Code,sum(_ld_minus(loan_money, song_chai_money))  as loan_money_Less";
@@ -283,6 +308,46 @@ void TestDialect::errors_data()
     QTest::newRow("unterminated comment") << "SELECT 1 /* x" << "Missing end comment mark '*/'.";
     QTest::newRow("unknown date part")
         << "SELECT DATEDIFF(fortnight, a, b)" << "'fortnight' is not a recognized datediff option.";
+
+    // Constructs the embedded database has no counterpart for are refused
+    // by name, not left to SQLite's "near ...: syntax error".
+    QTest::newRow("unsupported function")
+        << "SELECT DATEADD(day, 1, loan_date) FROM t" << "The function DATEADD is not supported by the embedded database.";
+    QTest::newRow("unsupported statement")
+        << "EXEC sp_who" << "The statement EXEC is not supported by the embedded database.";
+    QTest::newRow("top percent")
+        << "SELECT TOP 10 PERCENT a FROM t" << "TOP ... PERCENT is not supported by the embedded database.";
+    QTest::newRow("top in a union")
+        << "SELECT TOP 1 a FROM t UNION SELECT b FROM u"
+        << "TOP in a query joined by UNION, EXCEPT or INTERSECT is not supported by the embedded database.";
+    QTest::newRow("convert style")
+        << "SELECT CONVERT(varchar(10), d, 105) FROM t"
+        << "CONVERT style 105 is not supported by the embedded database (styles 103, 111 and 112 are).";
+    QTest::newRow("cast to an unknown type")
+        << "SELECT CAST(a AS xml) FROM t" << "Conversion to the data type xml is not supported by the embedded database.";
+    QTest::newRow("cast without AS") << "SELECT CAST(a) FROM t" << "Incorrect syntax near 'CAST': AS expected.";
+
+    // Nesting is refused before the translation or SQLite runs out of stack.
+    const QString tooDeep = QStringLiteral(
+        "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
+    QTest::newRow("3000 parentheses")
+        << QStringLiteral("SELECT ") + QString(3000, u'(') + u'1' + QString(3000, u')') << tooDeep;
+    QTest::newRow("3000 CASE")
+        << QStringLiteral("SELECT ") + QStringLiteral("CASE WHEN a=1 THEN ").repeated(3000) + u'1'
+            + QStringLiteral(" END").repeated(3000)
+        << tooDeep;
+    QTest::newRow("3000 calls") << QStringLiteral("SELECT ") + QStringLiteral("abs(").repeated(3000) + u'1'
+            + QString(3000, u')')
+                                << tooDeep;
+    QTest::newRow("5000 unary minus") << QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(5000) + u'1'
+                                      << tooDeep;
+    QTest::newRow("3000 parentheses in a DECLARE")
+        << QStringLiteral("DECLARE @n int = ") + QString(3000, u'(') + u'1' + QString(3000, u')') + QStringLiteral("\nSELECT @n")
+        << tooDeep;
+    QTest::newRow("a long run of columns")
+        << QStringLiteral("SELECT a") + QStringLiteral("+a").repeated(400) + QStringLiteral(" FROM t")
+        << "An expression of 401 terms joined by + and - is too long for the embedded database when its first terms "
+           "are not known to be numbers.";
 }
 
 void TestDialect::errors()
@@ -352,7 +417,7 @@ void TestDialect::reportHeaderBindsOneParameterPerVariable()
     QCOMPARE(st.sql,
              QStringList({
                  "select Contract_id FROM TLD_Received",
-                 "WHERE _ld_plus(_ld_plus(SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2)), "
+                 "WHERE _ld_chain('+++', SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2), "
                  "SUBSTRING(Date_Received,1,2)) <= ?1",
                  "AND (Last_Status<> ?2 OR Last_Status IS NULL )",
                  "AND Last_Status=?2",
@@ -375,6 +440,19 @@ void TestDialect::sameTextTranslatesTheSame()
     QCOMPARE(again.statements[0].sql, first.statements[0].sql);
     QCOMPARE(show(again.statements[0].params[0]), QStringLiteral("text:one"));
     QCOMPARE(show(other.statements[0].params[0]), QStringLiteral("text:two"));
+}
+
+// A batch with a password or a name in it is not kept after its run.
+void TestDialect::textLiteralsAreNotKept()
+{
+    const QString withText = QStringLiteral("UPDATE TLDR_User SET password = 'secret' WHERE UserName = 'somchai'");
+    const QString declared = QStringLiteral("DECLARE @p varchar(10) = 'secret'\nSELECT @p");
+    const QString plain = QStringLiteral("SELECT Fact_code, Fact_name FROM TLD_Fact ORDER BY Fact_code -- kept");
+    for (const QString& tsql : {withText, declared, plain})
+        translate(tsql);
+    QVERIFY(!ld::db::dialect::isCached(withText));
+    QVERIFY(!ld::db::dialect::isCached(declared));
+    QVERIFY(ld::db::dialect::isCached(plain));
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

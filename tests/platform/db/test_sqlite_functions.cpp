@@ -60,7 +60,7 @@ private:
     QStringList rows(const QString& tsql)
     {
         QStringList out;
-        for (const auto& ts : dialect::translate(tsql).statements) {
+        for (const auto& ts : dialect::translate(tsql, ld::db::declaredColumnTypes(db_)).statements) {
             out.clear();
             sqlite3_stmt* st = nullptr;
             const QByteArray sql = ts.sql.toUtf8();
@@ -108,6 +108,12 @@ private slots:
     void runtimeErrors();
     void monthComparedWithTextOnAColumn();
     void exactSums();
+    void overflow_data();
+    void overflow();
+    void conversions_data();
+    void conversions();
+    void declaredColumnTypes();
+    void longChainsRun();
     void sumOverWindow();
     void concatOfDatesOnAColumn();
     void like_data();
@@ -282,6 +288,133 @@ void TestSqliteFunctions::exactSums()
     QCOMPARE(rows("SELECT loan.id FROM loan LEFT JOIN (SELECT id,ISNULL(SUM(amount),0) AS paid FROM rec GROUP BY id) r "
                   "ON loan.id = r.id WHERE loan.loan_money <> isnull(r.paid,0)"),
              QStringList{});
+}
+
+// Exact arithmetic holds amounts up to 922,337,203,685,477.5807; beyond
+// that, and for any operand beyond it, the server's overflow error.
+void TestSqliteFunctions::overflow_data()
+{
+    QTest::addColumn<QString>("tsql");
+    QTest::addColumn<QString>("expected");
+
+    const QString numeric = QStringLiteral("error:Arithmetic overflow error converting expression to data type numeric.");
+    const QString whole = QStringLiteral("error:Arithmetic overflow error converting expression to data type int.");
+    QTest::newRow("amounts") << "SELECT 800000000000000.5 + 800000000000000.5" << numeric;
+    QTest::newRow("amounts subtracted") << "SELECT -800000000000000.5 - 800000000000000.5" << numeric;
+    QTest::newRow("largest amount") << "SELECT 922337203685477 + 0.5" << "real:922337203685477.5";
+    QTest::newRow("whole amounts in range") << "SELECT 800000000000000 + 800000000000000" << "int:1600000000000000";
+    QTest::newRow("whole numbers") << "SELECT 9223372036854775807 + 1" << whole;
+    QTest::newRow("whole number beyond the amounts meets a fraction")
+        << "SELECT 1000000000000000 + 0.5" << numeric;
+    QTest::newRow("operand beyond the exact range") << "SELECT 5.55e35 + 100" << numeric;
+    QTest::newRow("in a long run") << "SELECT 1 + 2 + 900000000000000.5 + 900000000000000.5" << numeric;
+    QTest::newRow("text operand") << "SELECT '800000000000000.5' + 800000000000000.5" << numeric;
+    QTest::newRow("sum of amounts")
+        << "SELECT SUM(v) FROM (SELECT 800000000000000.5 AS v UNION ALL SELECT 800000000000000.5)" << numeric;
+    QTest::newRow("sum of whole numbers")
+        << "SELECT SUM(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1)" << whole;
+    QTest::newRow("sum of whole amounts and a fraction")
+        << "SELECT SUM(v) FROM (SELECT 1000000000000000 AS v UNION ALL SELECT 0.5)" << numeric;
+    QTest::newRow("sum back in range") << "SELECT SUM(v) FROM (SELECT 900000000000000.5 AS v UNION ALL SELECT -0.5)"
+                                       << "real:9e+14";
+}
+
+void TestSqliteFunctions::overflow()
+{
+    QFETCH(QString, tsql);
+    QFETCH(QString, expected);
+    QString got;
+    try {
+        got = value(tsql);
+    } catch (const DbError& e) {
+        got = QStringLiteral("error:") + e.message();
+    }
+    QCOMPARE(got, expected);
+}
+
+// CAST and CONVERT as the server does them.
+void TestSqliteFunctions::conversions_data()
+{
+    QTest::addColumn<QString>("tsql");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("date stays a date") << "SELECT CAST('2037-03-01' AS date), DAY(CAST('2037-03-01' AS date))"
+                                       << "text:2037-03-01 | int:1";
+    QTest::newRow("datetime") << "SELECT CAST('20240318 08:30' AS datetime)" << "text:2024-03-18 08:30:00.000";
+    QTest::newRow("decimal rounds to its scale")
+        << "SELECT CAST(1.235 AS decimal(10,2)), CAST(-1.235 AS decimal(10,2)), CAST('2.345' AS numeric(5,2))"
+        << "real:1.24 | real:-1.24 | real:2.35";
+    QTest::newRow("decimal without precision is decimal(18,0)") << "SELECT CAST(1.24 AS DECIMAL), CAST(2.5 AS DECIMAL)"
+                                                                 << "int:1 | int:3";
+    QTest::newRow("money keeps four decimals") << "SELECT CAST(1.23456 AS money), CAST('$123.123' AS money)"
+                                               << "real:1.2346 | real:123.123";
+    QTest::newRow("money with separators") << "SELECT CAST('$1,234.50' AS money)" << "real:1234.5";
+    QTest::newRow("int truncates a number") << "SELECT CAST(7.9 AS int), CAST(' 12 ' AS int)" << "int:7 | int:12";
+    QTest::newRow("nvarchar(n) truncates") << "SELECT CAST(N'สมชาย' AS nvarchar(3)), CAST(12 AS char(4))"
+                                          << "text:สมช | text:12  ";
+    QTest::newRow("convert styles")
+        << "SELECT CONVERT(varchar(10), '2024-03-05', 103), CONVERT(varchar(10), '2024-03-05', 111), "
+           "CONVERT(varchar(8), '2024-03-05', 112)"
+        << "text:05/03/2024 | text:2024/03/05 | text:20240305";
+    QTest::newRow("convert a styled text to a date")
+        << "SELECT CONVERT(date, '05/03/2024', 103), CONVERT(date, '20240305', 112)" << "text:2024-03-05 | text:2024-03-05";
+    QTest::newRow("money times money") << "SELECT CAST(1.2345 AS money) * CAST(1.9323 AS money)" << "real:2.3854";
+    QTest::newRow("money by a whole number") << "SELECT CAST(10 AS money) / 3" << "real:3.3333";
+    QTest::newRow("top") << "SELECT TOP 2 x FROM (SELECT 1 AS x UNION SELECT 2 UNION SELECT 3) ORDER BY x DESC"
+                         << "(2 rows)";
+    QTest::newRow("null") << "SELECT CAST(NULL AS money), CONVERT(varchar(5), NULL, 103)" << "null | null";
+
+    const QString prefix = QStringLiteral("error:");
+    QTest::newRow("decimal too small") << "SELECT CAST(12345 AS decimal(3,0))"
+                                       << prefix + "Arithmetic overflow error converting int to data type numeric.";
+    QTest::newRow("decimal from a non-number") << "SELECT CAST('abc' AS decimal(10,2))"
+                                               << prefix + "Error converting data type varchar to numeric.";
+    QTest::newRow("int from a decimal text")
+        << "SELECT CAST('1.5' AS int)" << prefix + "Conversion failed when converting the varchar value '1.5' to data type int.";
+    QTest::newRow("int out of range") << "SELECT CAST(3000000000 AS int)"
+                                      << prefix + "Arithmetic overflow error converting int to data type int.";
+    QTest::newRow("money out of range") << "SELECT CAST(1e18 AS money)"
+                                        << prefix + "Arithmetic overflow error converting numeric to data type money.";
+    QTest::newRow("date from a number") << "SELECT CAST(2037 AS date)"
+                                        << prefix + "Explicit conversion from data type int to date is not allowed.";
+    QTest::newRow("date from a bad text")
+        << "SELECT CONVERT(date, '31/02/2024', 103)"
+        << prefix + "Conversion failed when converting date and/or time from character string.";
+}
+
+void TestSqliteFunctions::conversions()
+{
+    overflow();
+}
+
+// What the schema declares decides ISNULL's type and money's scale.
+void TestSqliteFunctions::declaredColumnTypes()
+{
+    rows("CREATE TABLE c (m NUMERIC(19,4), n DECIMAL(10,2), v VARCHAR(10), i INTEGER, t TEXT)");
+    rows("INSERT INTO c VALUES (NULL, NULL, NULL, 1, NULL)");
+    QCOMPARE(value("SELECT ISNULL(m, '') FROM c"), QStringLiteral("int:0"));
+    QCOMPARE(value("SELECT ISNULL(v, i) = 1, ISNULL(v, i) FROM c"), QStringLiteral("int:1 | text:1"));
+    QCOMPARE(errorOf("SELECT ISNULL(n, 'N/A') FROM c"), QStringLiteral("Error converting data type varchar to numeric."));
+    // TEXT holds dates as well as texts: nothing is assumed of it.
+    QCOMPARE(value("SELECT ISNULL(t, 5) FROM c"), QStringLiteral("int:5"));
+    rows("DELETE FROM c; INSERT INTO c VALUES (1.2345, 1.25, '01', 2, 'x')");
+    QCOMPARE(value("SELECT m * m, m * i, n * n FROM c"), QStringLiteral("real:1.524 | real:2.469 | real:1.5625"));
+    QCOMPARE(value("SELECT COUNT(*) FROM c WHERE v = 1"), QStringLiteral("int:1"));
+    QCOMPARE(errorOf("SELECT COUNT(*) FROM c WHERE v = 1 OR v = 'x' AND v + 1 = 0"), QStringLiteral("(no error)"));
+}
+
+// Runs longer than SQLite's parser could take nested give their sum.
+void TestSqliteFunctions::longChainsRun()
+{
+    QCOMPARE(value(QStringLiteral("SELECT 1") + QStringLiteral("+1").repeated(39999)), QStringLiteral("int:40000"));
+    QCOMPARE(value(QStringLiteral("SELECT 0") + QStringLiteral("+0.1-0.05").repeated(1000)), QStringLiteral("real:50"));
+    rows("CREATE TABLE r (a INTEGER, s TEXT)");
+    rows("INSERT INTO r VALUES (2, '3')");
+    QCOMPARE(value(QStringLiteral("SELECT 1") + QStringLiteral("+a-s").repeated(200) + QStringLiteral(" FROM r")),
+             QStringLiteral("int:-199"));
+    // Texts join until a number meets them, as they do two at a time.
+    QCOMPARE(value(QStringLiteral("SELECT '1'+'2'+3+'4'")), QStringLiteral("int:19"));
+    QCOMPARE(value(QStringLiteral("SELECT s+s+s+1 FROM r")), QStringLiteral("int:334"));
 }
 
 void TestSqliteFunctions::sumOverWindow()
