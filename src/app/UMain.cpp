@@ -5,6 +5,7 @@
 #include "register/DailyBackup.h"
 #include "register/schema.h"
 #include "entry/UEntry_LoanDebtor.h"
+#include "entry/UInspection_Process.h"
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
 #include "reports/UQuery_LoandDebt.h"
@@ -678,7 +679,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::N9Click() { openChild<reference::TfrmEntry_Factcode>(); }
 void TfrmMain::N11Click() { openChild<reference::TfrmEntry_DeptCode>(); }
 void TfrmMain::N3Click() { openChild<entry::TfrmEntry_LoanDebtor>(); }
-void TfrmMain::N15Click() {}
+void TfrmMain::N15Click() { openChild<entry::TfrmInspection_Process>(); }
 void TfrmMain::N14Click() {}
 void TfrmMain::N11QP1Click() { openChild<reports::TfrmRep_Loandebt_QVQP>(); }
 void TfrmMain::N12QV1Click() { openChild<reports::TfrmRep_Dept_LoanDeb>(); }

@@ -33,8 +33,12 @@ if [ "$long" = 1 ]; then
     repro="$build/test-output/fuzz-repro"
     mkdir -p "$repro"
     started=$SECONDS
-    LD_FUZZ_SECONDS=${LD_FUZZ_SECONDS:-600} LD_FUZZ_REPRO_DIR="$repro" QT_QPA_PLATFORM=offscreen "$fuzz" || status=1
-    echo "  (dialect fuzz: $((SECONDS - started)) s, failing inputs in $repro: $(ls "$repro" | wc -l))"
+    seconds=${LD_FUZZ_SECONDS:-600}
+    # Qt Test ends a test function after five minutes unless told otherwise.
+    LD_FUZZ_SECONDS=$seconds LD_FUZZ_REPRO_DIR="$repro" QTEST_FUNCTION_TIMEOUT=$(((seconds + 300) * 1000)) \
+      QT_QPA_PLATFORM=offscreen "$fuzz" || status=1
+    # pending.sql is the input being tried; it stays only when the process died on it.
+    echo "  (dialect fuzz: $((SECONDS - started)) s, saved inputs in $repro: $(ls "$repro" | grep -c -E '^(failure|slow)-' || true))"
   else
     echo "dialect fuzz: skipped, this build has no test_dialect_fuzz"
   fi
