@@ -102,9 +102,29 @@ public:
     // number of rows.
     std::int64_t run(const std::string& sql, std::int64_t* bytes = nullptr) const
     {
+        return run(sql, {}, bytes);
+    }
+    // The same with values bound to its parameters in order (the variables
+    // of a DECLARE/SET batch become parameters when it is translated).
+    std::int64_t run(const std::string& sql, const std::vector<QVariant>& params, std::int64_t* bytes = nullptr) const
+    {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db_));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            const int index = int(i) + 1;
+            if (v.isNull())
+                sqlite3_bind_null(st, index);
+            else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                sqlite3_bind_int64(st, index, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, index, v.toDouble());
+            else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
         std::int64_t rows = 0, total = 0;
         const int columns = sqlite3_column_count(st);
         int rc;
@@ -138,6 +158,16 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// The one statement a batch in the server's dialect becomes on SQLite, with
+// the values of its parameters.
+inline db::dialect::TranslatedStatement translatedWithParams(const QString& batch)
+{
+    const db::dialect::TranslatedBatch t = db::dialect::translate(batch);
+    if (t.statements.size() != 1)
+        throw std::runtime_error("expected one statement");
+    return t.statements.front();
+}
 
 // The one statement a batch in the server's dialect becomes on SQLite.
 inline std::string translated(const QString& batch)

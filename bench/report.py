@@ -37,7 +37,7 @@ def load_gbench(name):
 
 
 timings = {}
-for name in ("bench_search", "bench_reports", "bench_export"):
+for name in ("bench_search", "bench_reports", "bench_export", "bench_outstanding"):
     timings.update(load_gbench(name))
 
 peaks = {}
@@ -121,6 +121,22 @@ statement("Loan inquiry, default criterion (not fully repaid)", "inquiry/not_rep
 statement("Loan inquiry, no criterion", "inquiry/all", "inquiry_all")
 if t("inquiry/detail/window") is not None:
     row("Loan inquiry: detail panel of one contract", ms(t("inquiry/detail/window")), "—", "—", "—", None)
+
+# The outstanding-advance reports: the statement within 1.2x of SQLite alone,
+# the whole button (every statement of the run and its grids) under 1 s.
+for label, key in (("Report 1.1-2, tab QV", "report_1_1_2/qv"), ("Report 1.1-2, tab QP", "report_1_1_2/qp"),
+                   ("Report 1.3, all departments", "report_1_3/all"),
+                   ("Report 1.4-5, at most 30 days", "report_1_4_5/at_most_30")):
+    layer, plain = t(key + "/statement_layer"), t(key + "/statement_sqlite")
+    if layer is None:
+        continue
+    n = rows_of(key + "/statement_layer")
+    row(f"{label} ({n:,} rows): statement, layer vs SQLite alone", ms(layer), ms(plain), ratio(layer, plain),
+        "≤ 1.2x", None if plain is None else layer <= 1.2 * plain)
+for label, key in (("Report 1.1-2", "report_1_1_2"), ("Report 1.3", "report_1_3"), ("Report 1.4-5", "report_1_4_5")):
+    window = t(key + "/window")
+    if window is not None:
+        row(f"{label}: whole button (statements + grids)", ms(window), "—", "—", "< 1 s", window < 1000)
 
 prog, plain = t("export/program"), t("export/plain_libxlsxwriter")
 n = rows_of("export/program")

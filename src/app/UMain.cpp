@@ -10,6 +10,9 @@
 #include "reference/UEntry_DeptCode.h"
 #include "reference/UEntry_Factcode.h"
 #include "reports/UQuery_LoandDebt.h"
+#include "reports/URep_Dept_LoanDeb.h"
+#include "reports/URep_Loandebt_QVQP.h"
+#include "reports/URep_NumdayLoan_More_Less.h"
 #include "reports/URep_Receipt_Transaction.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/db/Connection.h"
@@ -679,9 +682,9 @@ void TfrmMain::N11Click() { openChild<reference::TfrmEntry_DeptCode>(); }
 void TfrmMain::N3Click() { openChild<entry::TfrmEntry_LoanDebtor>(); }
 void TfrmMain::N15Click() { openChild<entry::TfrmInspection_Process>(); }
 void TfrmMain::N14Click() { openChild<entry::TfrmEntry_SongchaiMoney>(); }
-void TfrmMain::N11QP1Click() {}
-void TfrmMain::N12QV1Click() {}
-void TfrmMain::N1451Click() {}
+void TfrmMain::N11QP1Click() { openChild<reports::TfrmRep_Loandebt_QVQP>(); }
+void TfrmMain::N12QV1Click() { openChild<reports::TfrmRep_Dept_LoanDeb>(); }
+void TfrmMain::N1451Click() { openChild<reports::TfrmRep_NumdayLoan_More_Less>(); }
 void TfrmMain::N161Click() {}
 void TfrmMain::N171Click() {}
 void TfrmMain::N182Click() {}

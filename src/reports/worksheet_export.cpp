@@ -226,6 +226,8 @@ void layOutWorksheet(sheet::WorkbookWriter& book, const TextTable& grid, const S
     const HeaderRowSteps& steps = layout.headerRow;
     if (steps.fontSize > 0)
         book.formatRow(4, StylePatch().size(steps.fontSize));
+    if (!steps.fontName.isEmpty())
+        book.formatRow(4, StylePatch().font(steps.fontName));
     if (steps.align)
         book.format(headerRow, StylePatch().align(*steps.align));
     if (steps.wrap)
@@ -271,18 +273,23 @@ void layOutWorksheet(sheet::WorkbookWriter& book, const TextTable& grid, const S
 
     // 9. Column formats over rows 5 to n + 4.
     for (const ColumnFormat& format : layout.columnFormats) {
-        const CellRange range = columnsOver(format.columns, 5, std::max(5, n + 4));
+        const CellRange range = columnsOver(format.columns, format.firstRow, std::max(format.firstRow, n + 4));
         StylePatch patch;
         if (!format.numberFormat.isEmpty())
             patch.format(format.numberFormat);
         if (format.align)
             patch.align(*format.align);
+        if (format.wrap)
+            patch.setWrap();
+        if (format.valign)
+            patch.valign(*format.valign);
         book.format(range, patch);
     }
 
     // 10. Column widths.
     for (std::size_t i = 0; i < layout.columnWidths.size(); ++i)
-        book.setColumnWidth(int(i) + 1, layout.columnWidths[i]);
+        if (layout.columnWidths[i] > 0)
+            book.setColumnWidth(int(i) + 1, layout.columnWidths[i]);
 
     // 11. The header block: alignments, merges, and a full frame when it
     // has more than one row.

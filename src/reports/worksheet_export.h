@@ -112,11 +112,15 @@ struct FontSpec {
     sheet::StylePatch patch() const;
 };
 
-// Number format and alignment of one or more columns over the data rows.
+// Number format and alignment of one or more columns over the data rows
+// (from firstRow, 5 unless set, to row n + 4).
 struct ColumnFormat {
     QString columns;                 // "K" or "C:J"
     QString numberFormat;            // "" keeps the General format
     std::optional<sheet::HAlign> align;
+    int firstRow = 5;
+    bool wrap = false;
+    std::optional<sheet::VAlign> valign;
 };
 
 // An alignment set on a range of the header block.
@@ -129,6 +133,7 @@ struct RangeAlignment {
 // Optional steps on header row 4, taken before its texts are written.
 struct HeaderRowSteps {
     double fontSize = 0;             // the row's font size; 0 for none
+    QString fontName;                // the row's font; "" for none
     std::optional<sheet::Rgb> fontColor; // over A4 to the last column
     std::optional<sheet::Rgb> fill;      // over A4 to the last column
     std::optional<sheet::HAlign> align;  // over A4 to the last column
@@ -167,7 +172,8 @@ struct SheetLayout {
     bool pageBreakMarkers = false;
 
     std::vector<ColumnFormat> columnFormats;
-    // Widths of columns A, B, C... in characters, in order.
+    // Widths of columns A, B, C... in characters, in order; 0 leaves a
+    // column at its default width.
     std::vector<double> columnWidths;
 
     // Rows of the header block (sheet rows 4 to 3 + headerRows).

@@ -2,11 +2,13 @@
 //   init     --database FILE                 create a new database
 //   backup   --database FILE --to COPY       an online copy, checked before it is kept
 //   restore  --from COPY --database FILE     put a checked copy in place of the database
-//   check    --database FILE                 PRAGMA integrity_check and the version
+//   check    --database FILE                 PRAGMA integrity_check, the version, and the
+//                                            rows that belong to no contract
 //   add-user --database FILE --name N ...    add a user row
 //   query    --database FILE [--now TS]      run one batch read from standard input
 //   demo     --database FILE --contracts N [--seed S]   load a realistic data set
 #include "demo_data.h"
+#include "unmatched_rows.h"
 
 #include "register/schema.h"
 #include "platform/db/Connection.h"
@@ -130,7 +132,21 @@ int check(const QString& path)
     connection.open();
     schema::requireCurrentVersion(connection);
     std::cout << "version " << schema::kRequiredVersion.toStdString() << '\n';
-    return 0;
+    // Repayment, voucher and inspection rows whose profit centre and contract
+    // number name no contract: the reports leave them out of every figure.
+    const std::vector<admin::UnmatchedRow> rows = admin::findUnmatchedRows(connection);
+    if (rows.empty()) {
+        std::cout << "every repayment, voucher and inspection row belongs to a contract of its profit centre\n";
+        return 0;
+    }
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "table\tProfit_code\tContract_id\tnumber\tamount\tcontract held by\n";
+    for (const admin::UnmatchedRow& r : rows)
+        out << r.table << '\t' << r.profit << '\t' << r.contract << '\t' << r.number << '\t' << r.amount.plain()
+            << '\t' << (r.heldBy.isEmpty() ? QStringLiteral("-") : r.heldBy.join(QLatin1Char(','))) << '\n';
+    out << rows.size() << " row(s) belong to no contract of their profit centre and count in no report\n";
+    return 1;
 }
 
 int addUser(const QString& path, QMap<QString, QString> o)

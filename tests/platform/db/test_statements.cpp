@@ -6,7 +6,11 @@
 // and the figures it returns are checked one by one.
 #include "support/FixtureDb.h"
 
+#include "support/OutstandingFixture.h"
+
 #include "platform/db/Query.h"
+#include "register/DeptListItem.h"
+#include "reports/OutstandingStatements.h"
 
 #include <QtTest>
 
@@ -18,6 +22,9 @@ using ld::test::FixtureDb;
 using ld::test::InspectionRow;
 using ld::test::Opt;
 using ld::test::RepaymentRow;
+using ld::test::fillOutstanding;
+using reports::ProcessDate;
+using reports::UnitTab;
 
 namespace {
 
@@ -106,212 +113,6 @@ QStringList contractSearchStatement(const SearchFilters& f)
     if (f.entryMonth.isValid())
         s << QStringLiteral("And SUBSTRING(date_entry,4,7) = '") + typed(f.entryMonth.toString()) + QStringLiteral("'");
     s << QStringLiteral("ORDER BY Contract_id DESC");
-    return s;
-}
-
-// ---------------------------------------------------------------------------
-// Report 1.1-2 outstanding advances by faculty (tab QV) and by office
-// department (tab QP), and the parts report 1.3 shares with it.
-
-// Repayments up to the processing date of one document type, joined as `alias`.
-QStringList repaymentByTypeJoin(const QString& column, const QString& docType, const QString& alias)
-{
-    return {QStringLiteral("LEFT JOIN (SELECT Contract_id,ISNULL(SUM(Amount_received),0) AS ") + column + QStringLiteral(" FROM TLD_Received"),
-            QStringLiteral("WHERE (SUBSTRING(Date_Received,7,4)+SUBSTRING(Date_Received,4,2)+SUBSTRING(Date_Received,1,2) <= @Process_Date_Text)"),
-            QStringLiteral("AND (Received_Doc_Type='") + docType + QStringLiteral("')"),
-            QStringLiteral("GROUP BY Contract_id)"),
-            alias + QStringLiteral(" ON TLD_Main_LoanDebtor.Contract_id= ") + alias + QStringLiteral(".Contract_id")};
-}
-
-QStringList repaymentsByType()
-{
-    return repaymentByTypeJoin(QStringLiteral("Receiived_Money_Dep"), QStringLiteral("D"), QStringLiteral("TLD_Received2"))
-        + repaymentByTypeJoin(QStringLiteral("Receiived_Money_Imp"), QStringLiteral("I"), QStringLiteral("TLD_Received3"))
-        + repaymentByTypeJoin(QStringLiteral("Receiived_Money_Pro"), QStringLiteral("P"), QStringLiteral("TLD_Received4"));
-}
-
-// Open inspection records not returned for correction, entered by one section.
-QStringList inspectionInBySection(const QString& column, const QString& job, const QString& alias)
-{
-    return {QStringLiteral("LEFT JOIN (SELECT Contract_id,sum(Berg_Money) as ") + column,
-            QStringLiteral("FROM TLD_MainInspction"),
-            QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'"),
-            QStringLiteral("AND TLD_MainInspction.Job_Code_Entnry='") + job + QStringLiteral("'"),
-            QStringLiteral("AND (TLD_MainInspction.Last_Status<>@SQ_Last_Status OR TLD_MainInspction.Last_Status IS NULL )"),
-            QStringLiteral("Group BY Contract_id)"),
-            alias + QStringLiteral(" on TLD_Main_LoanDebtor.Contract_id=") + alias + QStringLiteral(".Contract_id")};
-}
-
-QStringList inspectionInBySections()
-{
-    return inspectionInBySection(QStringLiteral("Berg_Money_Inspec_IN_Acc"), QStringLiteral("A"), QStringLiteral("TLD_MainInspction5"))
-        + inspectionInBySection(QStringLiteral("Berg_Money_Inspec_IN_Proc"), QStringLiteral("P"), QStringLiteral("TLD_MainInspction6"));
-}
-
-// Open inspection records returned for correction, entered by one section.
-QStringList inspectionOutBySection(const QString& column, const QString& job, const QString& alias)
-{
-    return {QStringLiteral("LEFT JOIN (SELECT Contract_id,sum(Berg_Money) as ") + column,
-            QStringLiteral("FROM TLD_MainInspction"),
-            QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'"),
-            QStringLiteral("AND TLD_MainInspction.Job_Code_Entnry='") + job + QStringLiteral("'"),
-            QStringLiteral("AND TLD_MainInspction.Last_Status=@SQ_Last_Status"),
-            QStringLiteral("Group BY Contract_id)"),
-            alias + QStringLiteral(" on TLD_Main_LoanDebtor.Contract_id=") + alias + QStringLiteral(".Contract_id")};
-}
-
-QStringList inspectionOutBySections()
-{
-    return inspectionOutBySection(QStringLiteral("Berg_Money_Inspec_OUT_Acc"), QStringLiteral("A"), QStringLiteral("TLD_MainInspction7"))
-        + inspectionOutBySection(QStringLiteral("Berg_Money_Inspec_OUT_Proc"), QStringLiteral("P"), QStringLiteral("TLD_MainInspction8"));
-}
-
-enum class Tab { QV, QP };
-
-QStringList outstandingByUnitStatement(Tab tab, const QString& processDate)
-{
-    const bool qv = tab == Tab::QV;
-    QStringList s{
-        QStringLiteral("DECLARE @Process_Date_Text as VARCHAR(10)"),
-        QStringLiteral("DECLARE @SQ_Last_Status as VARCHAR(20)"),
-        QStringLiteral("SET @Process_Date_Text = '") + beKey(processDate) + QStringLiteral("'"),
-        QStringLiteral("SET @SQ_Last_Status = 'ส่งคืนแก้ไข'"),
-        qv ? QStringLiteral("select TLDR_Factcode.Fact_code,TLDR_Factcode.Fact_name,sum(TLD_Main_LoanDebtor.loan_money) as Sumloan")
-           : QStringLiteral("select TLD_Main_LoanDebtor.Dept_Code,TLDR_DeptCode.Dept_Name,sum(TLD_Main_LoanDebtor.loan_money) as Sumloan"),
-        QStringLiteral(",isnull(sum(TLD_Received.Receiived_Money),0) as Kovrel_money"),
-        QStringLiteral(",ISNULL(sum(TLD_Received2.Receiived_Money_Dep),0) as Receiived_Money_Dep"),
-        QStringLiteral(",ISNULL(sum(TLD_Received3.Receiived_Money_Imp),0) as Receiived_Money_Imp"),
-        QStringLiteral(",ISNULL(sum(TLD_Received4.Receiived_Money_Pro),0) as Receiived_Money_Proc"),
-        QStringLiteral(",sum(TLD_Main_LoanDebtor.loan_deega_money) as DeegaMoney"),
-        QStringLiteral(",sum(TLD_Main_LoanDebtor.loan_money)-isnull(sum(TLD_Received.Receiived_Money),0) -sum(TLD_Main_LoanDebtor.loan_deega_money)  as Amount_Money"),
-        qv ? QStringLiteral(",sum(TLD_MainInspction.Berg_Money) as Berg_Money")
-           : QStringLiteral(",isnull(sum(TLD_MainInspction.Berg_Money),0) as Berg_Money"),
-        qv ? QStringLiteral(",sum(TLD_MainInspction2.Berg_Money_IN_FA) as Berg_Money_IN_FA")
-           : QStringLiteral(",isnull(sum(TLD_MainInspction2.Berg_Money_IN_FA),0) as Berg_Money_IN_FA"),
-        QStringLiteral(",ISNULL(sum(TLD_MainInspction5.Berg_Money_Inspec_IN_Acc),0) as Berg_Money_Inspec_IN_Acc"),
-        QStringLiteral(",ISNULL(sum(TLD_MainInspction6.Berg_Money_Inspec_IN_Proc),0) as Berg_Money_Inspec_IN_Proc"),
-        qv ? QStringLiteral(",sum(TLD_MainInspction3.Berg_Money_Out_FA) as Berg_Money_Out_FA")
-           : QStringLiteral(",isnull(sum(TLD_MainInspction3.Berg_Money_Out_FA),0) as Berg_Money_Out_FA"),
-        QStringLiteral(",ISNULL(sum(TLD_MainInspction7.Berg_Money_Inspec_OUT_Acc),0) as Berg_Money_Inspec_OUT_Acc"),
-        QStringLiteral(",ISNULL(sum(TLD_MainInspction8.Berg_Money_Inspec_OUT_Proc),0) as Berg_Money_Inspec_OUT_Proc"),
-        QStringLiteral("From TLD_Main_LoanDebtor"),
-        qv ? QStringLiteral("LEFT JOIN (SELECT Contract_id,ISNULL(SUM(Amount_received),0) AS Receiived_Money FROM TLD_Received")
-           : QStringLiteral("LEFT JOIN (SELECT Contract_id,SUM(Amount_received) AS Receiived_Money FROM TLD_Received"),
-        QStringLiteral("WHERE SUBSTRING(Date_Received,7,4)+SUBSTRING(Date_Received,4,2)+SUBSTRING(Date_Received,1,2) <= @Process_Date_Text"),
-        QStringLiteral("GROUP BY Contract_id )"),
-        QStringLiteral("TLD_Received ON TLD_Main_LoanDebtor.Contract_id= TLD_Received.Contract_id"),
-    };
-    s << repaymentsByType();
-    if (qv) {
-        s << QStringLiteral("LEFT JOIN TLDR_DeptCode  ON TLD_Main_LoanDebtor.Dept_Code = TLDR_DeptCode.Dept_Code")
-          << QStringLiteral("LEFT JOIN TLDR_Factcode on TLDR_DeptCode.Fact_code = TLDR_Factcode.Fact_code")
-          << QStringLiteral("LEFT JOIN (SELECT [Contract_id],ISNULL(sum([Berg_Money]),0) as Berg_Money");
-    } else {
-        s << QStringLiteral("LEFT JOIN TLDR_DeptCode on TLD_Main_LoanDebtor.Dept_Code=TLDR_DeptCode.Dept_Code")
-          << QStringLiteral("LEFT JOIN (SELECT Contract_id,sum(Berg_Money) as Berg_Money");
-    }
-    s << QStringLiteral("  FROM TLD_MainInspction")
-      << QStringLiteral("  WHERE TLD_MainInspction.Inspection_status<>'C'")
-      << QStringLiteral("  Group BY Contract_id)")
-      << QStringLiteral("TLD_MainInspction on TLD_Main_LoanDebtor.Contract_id=TLD_MainInspction.Contract_id")
-      << QStringLiteral("LEFT JOIN  (SELECT Contract_id,sum(Berg_Money) as Berg_Money_IN_FA")
-      << QStringLiteral("FROM TLD_MainInspction")
-      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'")
-      << QStringLiteral("AND (TLD_MainInspction.Last_Status<> @SQ_Last_Status OR TLD_MainInspction.Last_Status IS NULL )")
-      << QStringLiteral("Group BY Contract_id)")
-      << QStringLiteral("TLD_MainInspction2 on TLD_Main_LoanDebtor.Contract_id=TLD_MainInspction2.Contract_id");
-    s << inspectionInBySections();
-    s << QStringLiteral("LEFT JOIN  (")
-      << QStringLiteral("SELECT Contract_id,sum(Berg_Money) as Berg_Money_Out_FA")
-      << QStringLiteral("FROM TLD_MainInspction")
-      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'")
-      << QStringLiteral("AND TLD_MainInspction.Last_Status= @SQ_Last_Status")
-      << QStringLiteral("Group BY Contract_id)")
-      << QStringLiteral("TLD_MainInspction3 on TLD_Main_LoanDebtor.Contract_id=TLD_MainInspction3.Contract_id");
-    s << inspectionOutBySections();
-    s << QStringLiteral("Where TLD_Main_LoanDebtor.loan_money <> isnull(TLD_Received.Receiived_Money,0)")
-      << QStringLiteral("AND TLD_Main_LoanDebtor.loan_date <= '") + isoDate(processDate) + QStringLiteral("'");
-    if (qv) {
-        s << QStringLiteral("Group by TLDR_Factcode.Fact_code,TLDR_Factcode.Fact_name")
-          << QStringLiteral("Order by TLDR_Factcode.Fact_name DESC");
-    } else {
-        s << QStringLiteral("and  TLD_Main_LoanDebtor.Fact_code='QP'")
-          << QStringLiteral("Group by TLD_Main_LoanDebtor.Dept_Code,TLDR_DeptCode.Dept_Name")
-          << QStringLiteral("order by Dept_Name DESC");
-    }
-    return s;
-}
-
-// Report 1.3 outstanding by department and contract; `deptItem` is the text of
-// the department list when "only" is chosen, empty for all departments.
-QStringList outstandingByContractStatement(const QString& processDate, const QString& deptItem)
-{
-    const QStringList selectTail{
-        QStringLiteral(",TLD_Main_LoanDebtor.loan_deega_money,TLD_Main_LoanDebtor.loan_deega_date,TLD_Main_LoanDebtor.loan_object,TLD_Main_LoanDebtor.loan_due_Extend_date"),
-        QStringLiteral(",TLD_Main_LoanDebtor.loan_emp_name,TLD_Main_LoanDebtor.loan_money,TLD_Main_LoanDebtor.remark2"),
-        QStringLiteral(",TLD_Main_LoanDebtor.Dept_Code,TLDR_DeptCode.Dept_Name"),
-    };
-    QStringList s{
-        QStringLiteral("DECLARE @Process_Date_Text as VARCHAR(10)"),
-        QStringLiteral("DECLARE @Process_Date_Date as VARCHAR(10)"),
-        QStringLiteral("DECLARE @SQ_Last_Status as VARCHAR(20)"),
-        QStringLiteral("SET @Process_Date_Text = '") + beKey(processDate) + QStringLiteral("'"),
-        QStringLiteral("SET @SQ_Last_Status = 'ส่งคืนแก้ไข'"),
-        QStringLiteral("SET @Process_Date_Date = '") + isoDate(processDate) + QStringLiteral("'"),
-        QStringLiteral("Select TLD_Main_LoanDebtor.Contract_id,TLD_Main_LoanDebtor.Fact_code,TLD_Main_LoanDebtor.Dept_Code,loan_date,TLD_Main_LoanDebtor.success_date,TLD_Main_LoanDebtor.NoDate_loan,TLD_Main_LoanDebtor.Important_doc"),
-    };
-    s << selectTail;
-    s << QStringLiteral(",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',YEAR([loan_date])+543) AS loan_date2")
-      << QStringLiteral(",CONCAT( DAY([loan_due_Extend_date]), '/', MONTH([loan_due_Extend_date]), '/',YEAR([loan_due_Extend_date])+543) AS loan_due_Extend_date2")
-      << QStringLiteral(",CONCAT( DAY([success_date]), '/', MONTH([success_date]), '/',YEAR([success_date])+543) AS success_date2")
-      << QStringLiteral(",iif(DATEDIFF(DAY, TLD_Main_LoanDebtor.loan_due_Extend_date,@Process_Date_Date)<0,0,DATEDIFF(DAY, TLD_Main_LoanDebtor.loan_due_Extend_date, @Process_Date_Date))  as num_loandate ")
-      << QStringLiteral(",sum(TLD_Main_LoanDebtor.loan_money)-isnull(sum(TLD_Received.Receiived_Money),0) -sum(TLD_Main_LoanDebtor.loan_deega_money) as Amount_Money")
-      << QStringLiteral(",ISNULL(sum(TLD_Received.Receiived_Money),0) as song_chai_money")
-      << QStringLiteral(",ISNULL(sum(TLD_Received2.Receiived_Money_Dep),0) as Receiived_Money_Dep")
-      << QStringLiteral(",ISNULL(sum(TLD_Received3.Receiived_Money_Imp),0) as Receiived_Money_Imp")
-      << QStringLiteral(",ISNULL(sum(TLD_Received4.Receiived_Money_Pro),0) as Receiived_Money_Proc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money),0) as Berg_Money")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction3.Berg_Money_Inspec_IN),0) as Berg_Money_Inspec_IN")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction5.Berg_Money_Inspec_IN_Acc),0) as Berg_Money_Inspec_IN_Acc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction6.Berg_Money_Inspec_IN_Proc),0) as Berg_Money_Inspec_IN_Proc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction4.Berg_Money_Inspec_OUT),0) as Berg_Money_Inspec_OUT")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction7.Berg_Money_Inspec_OUT_Acc),0) as Berg_Money_Inspec_OUT_Acc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction8.Berg_Money_Inspec_OUT_Proc),0) as Berg_Money_Inspec_OUT_Proc")
-      << QStringLiteral("From TLD_Main_LoanDebtor")
-      << QStringLiteral("LEFT JOIN (SELECT Contract_id,ISNULL(SUM(Amount_received),0) AS Receiived_Money")
-      << QStringLiteral("FROM TLD_Received")
-      << QStringLiteral("WHERE SUBSTRING(Date_Received,7,4)+SUBSTRING(Date_Received,4,2)+SUBSTRING(Date_Received,1,2) <= @Process_Date_Text")
-      << QStringLiteral("GROUP BY Contract_id )")
-      << QStringLiteral("TLD_Received ON TLD_Main_LoanDebtor.Contract_id= TLD_Received.Contract_id");
-    s << repaymentsByType();
-    s << QStringLiteral("LEFT join TLDR_DeptCode")
-      << QStringLiteral("On TLD_Main_LoanDebtor.Dept_Code=TLDR_DeptCode.Dept_Code")
-      << QStringLiteral("LEFT JOIN (SELECT Contract_id,sum(Berg_Money) as Berg_Money")
-      << QStringLiteral("FROM TLD_MainInspction")
-      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'")
-      << QStringLiteral("Group BY Contract_id)")
-      << QStringLiteral("TLD_MainInspction on TLD_Main_LoanDebtor.Contract_id=TLD_MainInspction.Contract_id")
-      << QStringLiteral("LEFT JOIN (SELECT Contract_id,sum(Berg_Money) as Berg_Money_Inspec_IN")
-      << QStringLiteral("FROM TLD_MainInspction")
-      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'")
-      << QStringLiteral("AND (TLD_MainInspction.Last_Status<>@SQ_Last_Status OR TLD_MainInspction.Last_Status IS NULL )")
-      << QStringLiteral("Group BY Contract_id)")
-      << QStringLiteral("TLD_MainInspction3 on TLD_Main_LoanDebtor.Contract_id=TLD_MainInspction3.Contract_id");
-    s << inspectionInBySections();
-    s << QStringLiteral("LEFT JOIN (SELECT Contract_id,sum(Berg_Money) as Berg_Money_Inspec_OUT")
-      << QStringLiteral("FROM TLD_MainInspction")
-      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'")
-      << QStringLiteral("AND TLD_MainInspction.Last_Status=@SQ_Last_Status")
-      << QStringLiteral("Group BY Contract_id)")
-      << QStringLiteral("TLD_MainInspction4 on TLD_Main_LoanDebtor.Contract_id=TLD_MainInspction4.Contract_id");
-    s << inspectionOutBySections();
-    s << QStringLiteral("Where TLD_Main_LoanDebtor.loan_money <> ISNULL(TLD_Received.Receiived_Money,0)");
-    if (!deptItem.isEmpty())
-        s << QStringLiteral("And TLD_Main_LoanDebtor.Dept_Code = '") + typed(codeOfItem(deptItem)) + QStringLiteral("'");
-    s << QStringLiteral("And TLD_Main_LoanDebtor.loan_date <= @Process_Date_Date")
-      << QStringLiteral("GROUP BY TLD_Main_LoanDebtor.Contract_id,TLD_Main_LoanDebtor.Fact_code,TLD_Main_LoanDebtor.Dept_Code,loan_date,TLD_Main_LoanDebtor.success_date,TLD_Main_LoanDebtor.NoDate_loan,TLD_Main_LoanDebtor.Important_doc");
-    s << selectTail;
-    s << QStringLiteral("Order by TLD_Main_LoanDebtor.Dept_Code,TLD_Main_LoanDebtor.Contract_id");
     return s;
 }
 
@@ -718,76 +519,6 @@ void inspect(FixtureDb& fx, const QString& id, const QString& money, const Opt& 
     fx.addInspection({QStringLiteral("01"), id, money, lastStatus, status, job});
 }
 
-// Outstanding advances by unit and by contract. Faculty names are chosen so
-// that Thai dictionary order differs from code-point order (a name beginning
-// with the vowel แ sorts under its consonant พ), and so that a contract whose
-// department or faculty is missing falls into a group without a name.
-void fillOutstanding(FixtureDb& fx)
-{
-    const QString p = QStringLiteral("01");
-    fx.addFaculty({p, QStringLiteral("EN"), QStringLiteral("วิศวกรรมศาสตร์")});
-    fx.addFaculty({p, QStringLiteral("SC"), QStringLiteral("วิทยาศาสตร์")});
-    fx.addFaculty({p, QStringLiteral("MD"), QStringLiteral("แพทยศาสตร์")});
-    fx.addFaculty({p, QStringLiteral("QP"), QStringLiteral("สำนักงานอธิการบดี")});
-    fx.addDepartment({p, QStringLiteral("D01"), QStringLiteral("EN"), QStringLiteral("ภาควิชาไฟฟ้า"), QStringLiteral("A"), QStringLiteral("V001")});
-    fx.addDepartment({p, QStringLiteral("D02"), QStringLiteral("SC"), QStringLiteral("ภาควิชาเคมี"), QStringLiteral("A"), QStringLiteral("V002")});
-    fx.addDepartment({p, QStringLiteral("D03"), QStringLiteral("MD"), QStringLiteral("ภาควิชาศัลยศาสตร์"), QStringLiteral("A"), QStringLiteral("V003")});
-    fx.addDepartment({p, QStringLiteral("P01"), QStringLiteral("QP"), QStringLiteral("หน่วยตรวจสอบภายใน"), QStringLiteral("A"), QStringLiteral("V101")});
-    fx.addDepartment({p, QStringLiteral("P02"), QStringLiteral("QP"), QStringLiteral("กองคลัง"), QStringLiteral("A"), QStringLiteral("V102")});
-    fx.addDepartment({p, QStringLiteral("P03"), QStringLiteral("QP"), QStringLiteral("เครือข่ายวิจัย"), QStringLiteral("A"), QStringLiteral("V103")});
-    fx.addDepartment({p, QStringLiteral("X99"), QStringLiteral("ZZ"), QStringLiteral("หน่วยงานไม่มีคณะ"), QStringLiteral("A"), QStringLiteral("V999")});
-
-    const QString en = QStringLiteral("EN"), qp = QStringLiteral("QP");
-    // 01/2567: repayments on, before and after 05/03/2567; four inspection
-    // records: open awaiting, open returned for correction, closed, open
-    // without a last status.
-    ContractRow a = contract(QStringLiteral("01/2567"), QStringLiteral("D01"), en, QStringLiteral("2024-03-01"), QStringLiteral("10000"), QStringLiteral("1000"));
-    a.successDate = QStringLiteral("2024-02-20");
-    a.dueExtendDate = QStringLiteral("2024-02-29");
-    fx.addContract(a);
-    repay(fx, a.contractId, QStringLiteral("05/03/2567"), QStringLiteral("D"), QStringLiteral("2000"));
-    repay(fx, a.contractId, QStringLiteral("01/03/2567"), QStringLiteral("I"), QStringLiteral("500"));
-    repay(fx, a.contractId, QStringLiteral("06/03/2567"), QStringLiteral("P"), QStringLiteral("700"));
-    repay(fx, a.contractId, QStringLiteral("15/02/2567"), QStringLiteral("P"), QStringLiteral("300"));
-    inspect(fx, a.contractId, QStringLiteral("400"), QStringLiteral("รอตรวจสอบ"), QStringLiteral("A"), QStringLiteral("A"));
-    inspect(fx, a.contractId, QStringLiteral("250"), QStringLiteral("ส่งคืนแก้ไข"), QStringLiteral("A"), QStringLiteral("P"));
-    inspect(fx, a.contractId, QStringLiteral("999"), QStringLiteral("ส่งใช้แล้ว"), QStringLiteral("C"), QStringLiteral("A"));
-    inspect(fx, a.contractId, QStringLiteral("50"), std::nullopt, QStringLiteral("A"), QStringLiteral("P"));
-
-    // 02/2567: lent on the processing date, nothing repaid, due later.
-    ContractRow b = contract(QStringLiteral("02/2567"), QStringLiteral("D01"), en, QStringLiteral("2024-03-05"), QStringLiteral("3000"), QStringLiteral("0"));
-    b.dueExtendDate = QStringLiteral("2024-03-20");
-    fx.addContract(b);
-    // 03/2567: lent the day after, though repaid in part before.
-    fx.addContract(contract(QStringLiteral("03/2567"), QStringLiteral("D01"), en, QStringLiteral("2024-03-06"), QStringLiteral("9999"), QStringLiteral("0")));
-    repay(fx, QStringLiteral("03/2567"), QStringLiteral("01/03/2567"), QStringLiteral("D"), QStringLiteral("100"));
-    // 04/2567: repaid in full before the processing date.
-    fx.addContract(contract(QStringLiteral("04/2567"), QStringLiteral("D01"), en, QStringLiteral("2024-02-01"), QStringLiteral("1000"), QStringLiteral("0")));
-    repay(fx, QStringLiteral("04/2567"), QStringLiteral("01/03/2567"), QStringLiteral("D"), QStringLiteral("1000"));
-    // 05/2567: repaid in full only after the processing date; no voucher amount.
-    fx.addContract(contract(QStringLiteral("05/2567"), QStringLiteral("D02"), QStringLiteral("SC"), QStringLiteral("2024-02-01"), QStringLiteral("2000"), std::nullopt));
-    repay(fx, QStringLiteral("05/2567"), QStringLiteral("10/03/2567"), QStringLiteral("I"), QStringLiteral("2000"));
-    // 06/2567: repaid beyond the loan, in the previous BE year (its text
-    // 20/12/2566 is greater than 05/03/2567 read day first).
-    ContractRow f = contract(QStringLiteral("06/2567"), QStringLiteral("D03"), QStringLiteral("MD"), QStringLiteral("2023-12-01"), QStringLiteral("1000"), QStringLiteral("0"));
-    fx.addContract(f);
-    repay(fx, f.contractId, QStringLiteral("20/12/2566"), QStringLiteral("D"), QStringLiteral("1200"));
-    // 07/2567: department missing; 08/2567: department's faculty missing.
-    fx.addContract(contract(QStringLiteral("07/2567"), QStringLiteral("NODEPT"), QString(), QStringLiteral("2024-03-01"), QStringLiteral("500"), QStringLiteral("0")));
-    fx.addContract(contract(QStringLiteral("08/2567"), QStringLiteral("X99"), QStringLiteral("ZZ"), QStringLiteral("2024-03-01"), QStringLiteral("700"), QStringLiteral("0")));
-    // Office of the president.
-    fx.addContract(contract(QStringLiteral("09/2567"), QStringLiteral("P01"), qp, QStringLiteral("2024-03-04"), QStringLiteral("4000"), QStringLiteral("500")));
-    repay(fx, QStringLiteral("09/2567"), QStringLiteral("04/03/2567"), QStringLiteral("D"), QStringLiteral("1000"));
-    inspect(fx, QStringLiteral("09/2567"), QStringLiteral("600"), QStringLiteral("ส่งคืนแก้ไข"), QStringLiteral("A"), QStringLiteral("A"));
-    fx.addContract(contract(QStringLiteral("10/2567"), QStringLiteral("P02"), qp, QStringLiteral("2024-02-01"), QStringLiteral("6000"), QStringLiteral("0")));
-    // 11/2567: an office department, but the contract's own faculty is EN.
-    fx.addContract(contract(QStringLiteral("11/2567"), QStringLiteral("P01"), en, QStringLiteral("2024-03-01"), QStringLiteral("800"), QStringLiteral("0")));
-    // 12/2567: faculty QP on the contract, department missing.
-    fx.addContract(contract(QStringLiteral("12/2567"), QStringLiteral("QPX"), qp, QStringLiteral("2024-03-01"), QStringLiteral("300"), QStringLiteral("0")));
-    fx.addContract(contract(QStringLiteral("13/2567"), QStringLiteral("P03"), qp, QStringLiteral("2024-03-05"), QStringLiteral("1500"), QStringLiteral("0")));
-    repay(fx, QStringLiteral("13/2567"), QStringLiteral("05/03/2567"), QStringLiteral("P"), QStringLiteral("200"));
-}
-
 // Contracts around the processing date 05/03/2567 for the due-state report.
 void fillDueStates(FixtureDb& fx)
 {
@@ -1158,7 +889,7 @@ void TestStatements::contractSearchFigures()
 // Report 1.1-2: outstanding advances by faculty (QV) and by office department
 // (QP) at a processing date. Repayments count up to that date by their BE text
 // date rearranged as a year-month-day key; contracts lent after it are left
-// out; a group without any voucher amount has no remainder (NULL); the unit
+// out; a missing voucher amount counts as 0 in the remainder; the unit
 // without a name comes last in descending Thai order.
 
 void TestStatements::outstandingByUnit_data()
@@ -1170,7 +901,7 @@ void TestStatements::outstandingByUnit_data()
     const QVariantMap qpOffice05{{"Fact_code", "QP"}, {"Fact_name", "สำนักงานอธิการบดี"},
                                  {"Sumloan", 12300.0}, {"Kovrel_money", 1200.0}, {"Receiived_Money_Dep", 1000.0},
                                  {"Receiived_Money_Imp", 0.0}, {"Receiived_Money_Proc", 200.0}, {"DeegaMoney", 500.0},
-                                 {"Amount_Money", 10600.0}, {"Berg_Money", 600.0}, {"Berg_Money_IN_FA", null()},
+                                 {"Amount_Money", 10600.0}, {"Berg_Money", 600.0}, {"Berg_Money_IN_FA", 0.0},
                                  {"Berg_Money_Inspec_IN_Acc", 0.0}, {"Berg_Money_Inspec_IN_Proc", 0.0},
                                  {"Berg_Money_Out_FA", 600.0}, {"Berg_Money_Inspec_OUT_Acc", 600.0},
                                  {"Berg_Money_Inspec_OUT_Proc", 0.0}};
@@ -1183,7 +914,7 @@ void TestStatements::outstandingByUnit_data()
                                     {"Berg_Money_Inspec_OUT_Proc", 250.0}};
     const QVariantMap science05{{"Fact_code", "SC"}, {"Fact_name", "วิทยาศาสตร์"},
                                 {"Sumloan", 2000.0}, {"Kovrel_money", 0.0}, {"Receiived_Money_Imp", 0.0},
-                                {"DeegaMoney", null()}, {"Amount_Money", null()}, {"Berg_Money", null()},
+                                {"DeegaMoney", 0.0}, {"Amount_Money", 2000.0}, {"Berg_Money", 0.0},
                                 {"Berg_Money_Inspec_IN_Acc", 0.0}, {"Berg_Money_Inspec_OUT_Proc", 0.0}};
     const QVariantMap medicine{{"Fact_code", "MD"}, {"Fact_name", "แพทยศาสตร์"},
                                {"Sumloan", 1000.0}, {"Kovrel_money", 1200.0}, {"Receiived_Money_Dep", 1200.0},
@@ -1191,7 +922,7 @@ void TestStatements::outstandingByUnit_data()
     const QVariantMap noName{{"Fact_code", null()}, {"Fact_name", null()}, {"Sumloan", 1500.0},
                              {"Kovrel_money", 0.0}, {"DeegaMoney", 0.0}, {"Amount_Money", 1500.0}};
 
-    QTest::newRow("QV on 05/03/2567") << int(Tab::QV) << QStringLiteral("05/03/2567")
+    QTest::newRow("QV on 05/03/2567") << int(UnitTab::QV) << QStringLiteral("05/03/2567")
                                       << QVariantList{qpOffice05, engineering05, science05, medicine, noName};
 
     // By the end of the month 06/03's repayment counts, 05/2567 is repaid in
@@ -1199,15 +930,15 @@ void TestStatements::outstandingByUnit_data()
     const QVariantMap engineering31 = with(engineering05, {{"Sumloan", 22999.0}, {"Kovrel_money", 3600.0},
                                                            {"Receiived_Money_Dep", 2100.0},
                                                            {"Receiived_Money_Proc", 1000.0}, {"Amount_Money", 18399.0}});
-    QTest::newRow("QV on 31/03/2567") << int(Tab::QV) << QStringLiteral("31/03/2567")
+    QTest::newRow("QV on 31/03/2567") << int(UnitTab::QV) << QStringLiteral("31/03/2567")
                                       << QVariantList{qpOffice05, engineering31, medicine, noName};
-    QTest::newRow("QV before any loan") << int(Tab::QV) << QStringLiteral("01/01/2566") << QVariantList{};
+    QTest::newRow("QV before any loan") << int(UnitTab::QV) << QStringLiteral("01/01/2566") << QVariantList{};
 
     // Tab QP: the contract's own faculty code QP decides (11/2567 is left out
     // though its department belongs to the office); names in descending Thai
     // order (เครือข่าย sorts under ค), the missing department last.
     QTest::newRow("QP on 05/03/2567")
-        << int(Tab::QP) << QStringLiteral("05/03/2567")
+        << int(UnitTab::QP) << QStringLiteral("05/03/2567")
         << QVariantList{
                QVariantMap{{"Dept_Code", "P01"}, {"Dept_Name", "หน่วยตรวจสอบภายใน"}, {"Sumloan", 4000.0},
                            {"Kovrel_money", 1000.0}, {"Receiived_Money_Dep", 1000.0}, {"Receiived_Money_Imp", 0.0},
@@ -1222,7 +953,7 @@ void TestStatements::outstandingByUnit_data()
                            {"Kovrel_money", 0.0}, {"Amount_Money", 6000.0}},
                QVariantMap{{"Dept_Code", "QPX"}, {"Dept_Name", null()}, {"Sumloan", 300.0}, {"Amount_Money", 300.0}},
            };
-    QTest::newRow("QP before any loan") << int(Tab::QP) << QStringLiteral("01/01/2566") << QVariantList{};
+    QTest::newRow("QP before any loan") << int(UnitTab::QP) << QStringLiteral("01/01/2566") << QVariantList{};
 }
 
 void TestStatements::outstandingByUnit()
@@ -1233,7 +964,9 @@ void TestStatements::outstandingByUnit()
     FixtureDb fx;
     FIXTURE_OR_FAIL(fx, fillOutstanding);
     db::Query q(fx.connection());
-    OPEN_OR_FAIL(q, outstandingByUnitStatement(Tab(tab), processDate));
+    reports::addOutstandingByUnit(q, UnitTab(tab), ProcessDate::parse(processDate));
+    const QStringList lines = q.lines();
+    OPEN_OR_FAIL(q, lines);
     CHECK_ROWS(q, rows);
 }
 
@@ -1259,7 +992,7 @@ void TestStatements::outstandingByContract_data()
     const QVariantMap b{{"Contract_id", "02/2567"}, {"num_loandate", qint64(0)}, {"success_date2", "//"},
                         {"Amount_Money", 3000.0}, {"song_chai_money", 0.0}, {"Berg_Money", 0.0}};
     const QVariantMap e{{"Contract_id", "05/2567"}, {"Dept_Name", "ภาควิชาเคมี"}, {"loan_due_Extend_date2", "//"},
-                        {"num_loandate", null()}, {"Amount_Money", null()}, {"song_chai_money", 0.0},
+                        {"num_loandate", null()}, {"Amount_Money", 2000.0}, {"song_chai_money", 0.0},
                         {"Receiived_Money_Imp", 0.0}};
     const QVariantMap f{{"Contract_id", "06/2567"}, {"Amount_Money", -200.0}, {"song_chai_money", 1200.0},
                         {"Receiived_Money_Dep", 1200.0}};
@@ -1284,7 +1017,12 @@ void TestStatements::outstandingByContract()
     FixtureDb fx;
     FIXTURE_OR_FAIL(fx, fillOutstanding);
     db::Query q(fx.connection());
-    OPEN_OR_FAIL(q, outstandingByContractStatement(QStringLiteral("05/03/2567"), deptItem));
+    std::optional<QString> dept;
+    if (!deptItem.isEmpty())
+        dept = DeptCodeOfItem(deptItem);
+    reports::addOutstandingByContract(q, ProcessDate::parse(QStringLiteral("05/03/2567")), dept);
+    const QStringList lines = q.lines();
+    OPEN_OR_FAIL(q, lines);
     CHECK_ROWS(q, rows);
 }
 
