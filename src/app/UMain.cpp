@@ -11,6 +11,7 @@
 #include "reference/UEntry_Factcode.h"
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Dept_LoanDeb.h"
+#include "reports/URep_Entry_DeptLoan.h"
 #include "reports/URep_Loandebt_QVQP.h"
 #include "reports/URep_NumdayLoan_More_Less.h"
 #include "reports/URep_Receipt_Transaction.h"
@@ -685,7 +686,7 @@ void TfrmMain::N14Click() { openChild<entry::TfrmEntry_SongchaiMoney>(); }
 void TfrmMain::N11QP1Click() { openChild<reports::TfrmRep_Loandebt_QVQP>(); }
 void TfrmMain::N12QV1Click() { openChild<reports::TfrmRep_Dept_LoanDeb>(); }
 void TfrmMain::N1451Click() { openChild<reports::TfrmRep_NumdayLoan_More_Less>(); }
-void TfrmMain::N161Click() {}
+void TfrmMain::N161Click() { openChild<reports::TfrmRep_Entry_DeptLoan>(); }
 void TfrmMain::N171Click() {}
 void TfrmMain::N182Click() {}
 void TfrmMain::N181Click() {}

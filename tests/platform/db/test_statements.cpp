@@ -130,6 +130,7 @@ QStringList loanEntriesStatement(Period period, const QString& typedPeriod)
         QStringLiteral(",CONCAT( DAY([success_date]), '/', MONTH([success_date]), '/',YEAR([success_date])+543) AS success_date2"),
         QStringLiteral("FROM TLD_Main_LoanDebtor"),
         QStringLiteral("LEFT JOIN TLDR_DeptCode ON TLD_Main_LoanDebtor.Dept_Code=TLDR_DeptCode.Dept_Code"),
+        QStringLiteral("AND TLD_Main_LoanDebtor.Profit_code=TLDR_DeptCode.Profit_code"),
         QStringLiteral("WHERE Contract_id  is not null"),
     };
     // Each part is read as a whole number and written back, so leading zeros go.
