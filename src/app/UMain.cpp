@@ -12,6 +12,7 @@
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Dept_LoanDeb.h"
 #include "reports/URep_Entry_DeptLoan.h"
+#include "reports/URep_Receipt_Month.h"
 #include "reports/URep_Loandebt_QVQP.h"
 #include "reports/URep_NumdayLoan_More_Less.h"
 #include "reports/URep_Receipt_Transaction.h"
@@ -687,7 +688,7 @@ void TfrmMain::N11QP1Click() { openChild<reports::TfrmRep_Loandebt_QVQP>(); }
 void TfrmMain::N12QV1Click() { openChild<reports::TfrmRep_Dept_LoanDeb>(); }
 void TfrmMain::N1451Click() { openChild<reports::TfrmRep_NumdayLoan_More_Less>(); }
 void TfrmMain::N161Click() { openChild<reports::TfrmRep_Entry_DeptLoan>(); }
-void TfrmMain::N171Click() {}
+void TfrmMain::N171Click() { openChild<reports::TfrmRep_Receipt_Month>(); }
 void TfrmMain::N182Click() {}
 void TfrmMain::N181Click() {}
 void TfrmMain::N1101Click() {}
