@@ -13,6 +13,7 @@
 #include "reports/URep_Dept_LoanDeb.h"
 #include "reports/URep_Entry_DeptLoan.h"
 #include "reports/URep_LoanDebt_Less_Equal_More.h"
+#include "reports/URep_LoanDebt_Less_Equal_More_Detail.h"
 #include "reports/URep_Receipt_Month.h"
 #include "reports/URep_Loandebt_QVQP.h"
 #include "reports/URep_NumdayLoan_More_Less.h"
@@ -690,7 +691,7 @@ void TfrmMain::N12QV1Click() { openChild<reports::TfrmRep_Dept_LoanDeb>(); }
 void TfrmMain::N1451Click() { openChild<reports::TfrmRep_NumdayLoan_More_Less>(); }
 void TfrmMain::N161Click() { openChild<reports::TfrmRep_Entry_DeptLoan>(); }
 void TfrmMain::N171Click() { openChild<reports::TfrmRep_Receipt_Month>(); }
-void TfrmMain::N182Click() {}
+void TfrmMain::N182Click() { openChild<reports::TfrmRep_LoanDebt_Less_Equal_More_Detail>(); }
 void TfrmMain::N181Click() { openChild<reports::TfrmRep_LoanDebt_Less_Equal_More>(); }
 void TfrmMain::N1101Click() {}
 void TfrmMain::N25Click() { openChild<reports::TfrmQuery_LoandDebt>(); }

@@ -355,6 +355,7 @@ void TestLogin::menuCommandsOpenTheirWindows_data()
     QTest::newRow("loan inquiry") << "N25" << "ld::reports::TfrmQuery_LoandDebt";
     QTest::newRow("report 1.6") << "N161" << "ld::reports::TfrmRep_Entry_DeptLoan";
     QTest::newRow("report 1.7") << "N171" << "ld::reports::TfrmRep_Receipt_Month";
+    QTest::newRow("report 1.8") << "N182" << "ld::reports::TfrmRep_LoanDebt_Less_Equal_More_Detail";
     QTest::newRow("report 1.9") << "N181" << "ld::reports::TfrmRep_LoanDebt_Less_Equal_More";
     QTest::newRow("report 3") << "N6" << "ld::reports::TfrmRep_Receipt_Transaction";
     QTest::newRow("change password") << "ChangePassword1" << "ld::app::TfrmChange_Password";
