@@ -12,6 +12,7 @@
 #include "reports/UQuery_LoandDebt.h"
 #include "reports/URep_Dept_LoanDeb.h"
 #include "reports/URep_Entry_DeptLoan.h"
+#include "reports/URep_Individual_debtor.h"
 #include "reports/URep_LoanDebt_Less_Equal_More.h"
 #include "reports/URep_LoanDebt_Less_Equal_More_Detail.h"
 #include "reports/URep_Receipt_Month.h"
@@ -693,7 +694,7 @@ void TfrmMain::N161Click() { openChild<reports::TfrmRep_Entry_DeptLoan>(); }
 void TfrmMain::N171Click() { openChild<reports::TfrmRep_Receipt_Month>(); }
 void TfrmMain::N182Click() { openChild<reports::TfrmRep_LoanDebt_Less_Equal_More_Detail>(); }
 void TfrmMain::N181Click() { openChild<reports::TfrmRep_LoanDebt_Less_Equal_More>(); }
-void TfrmMain::N1101Click() {}
+void TfrmMain::N1101Click() { openChild<reports::TfrmRep_Individual_debtor>(); }
 void TfrmMain::N25Click() { openChild<reports::TfrmQuery_LoandDebt>(); }
 void TfrmMain::N6Click() { openChild<reports::TfrmRep_Receipt_Transaction>(); }
 void TfrmMain::ChangePassword1Click() { openChild<TfrmChange_Password>(); }

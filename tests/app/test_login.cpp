@@ -357,6 +357,7 @@ void TestLogin::menuCommandsOpenTheirWindows_data()
     QTest::newRow("report 1.7") << "N171" << "ld::reports::TfrmRep_Receipt_Month";
     QTest::newRow("report 1.8") << "N182" << "ld::reports::TfrmRep_LoanDebt_Less_Equal_More_Detail";
     QTest::newRow("report 1.9") << "N181" << "ld::reports::TfrmRep_LoanDebt_Less_Equal_More";
+    QTest::newRow("report 1.10") << "N1101" << "ld::reports::TfrmRep_Individual_debtor";
     QTest::newRow("report 3") << "N6" << "ld::reports::TfrmRep_Receipt_Transaction";
     QTest::newRow("change password") << "ChangePassword1" << "ld::app::TfrmChange_Password";
 }
