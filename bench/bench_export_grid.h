@@ -33,13 +33,19 @@ inline const ui::StringGrid& contractListGrid()
     return *window->StringGrid1;
 }
 
-// The program's export of the grid with the inquiry's sheet layout, up to
-// the closed file.
-inline void exportProgram(const ui::StringGrid& grid, const QString& path)
+// The program's export of a grid with a window's sheet layout, up to the
+// closed file.
+inline void exportProgram(const ui::StringGrid& grid, const reports::SheetLayout& layout, const QString& path)
 {
     sheet::WorkbookWriter book;
-    reports::layOutWorksheet(book, reports::GridTable(grid), reports::TfrmQuery_LoandDebt::sheetLayout());
+    reports::layOutWorksheet(book, reports::GridTable(grid), layout);
     book.save(path);
+}
+
+// The same with the inquiry's sheet layout.
+inline void exportProgram(const ui::StringGrid& grid, const QString& path)
+{
+    exportProgram(grid, reports::TfrmQuery_LoandDebt::sheetLayout(), path);
 }
 
 // The grid's cells as the export types them (numbers and texts), encoded for

@@ -13,6 +13,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_peak search_no_filter
 #include "bench_common.h"
 
+#include "bench_debtor_windows.h"
 #include "bench_export_grid.h"
 
 #include "entry/UEntry_LoanDebtor.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -87,6 +89,19 @@ int exportList(bool plain)
     return grid.rowCount() - 1;
 }
 
+// A register or status report's "show data" button, then the export of its
+// grid with the window still open, as the user does.
+template <typename W>
+int reportAndExport()
+{
+    std::unique_ptr<W> w(bench::openReportWindow<W>());
+    bench::showData(*w);
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    bench::exportProgram(*w->StringGrid1, bench::layoutOf(*w), dir.filePath(QStringLiteral("export.xlsx")));
+    return w->StringGrid1->rowCount() - 1;
+}
+
 const std::map<std::string, Action>& scenarios()
 {
     static const std::map<std::string, Action> all = {
@@ -98,6 +113,11 @@ const std::map<std::string, Action>& scenarios()
         {"inquiry_all", [] { return inquiry(false); }},
         {"export", [] { return exportList(false); }},
         {"export_plain", [] { return exportList(true); }},
+        {"report_1_6", reportAndExport<reports::TfrmRep_Entry_DeptLoan>},
+        {"report_1_7", reportAndExport<reports::TfrmRep_Receipt_Month>},
+        {"report_1_8", reportAndExport<reports::TfrmRep_LoanDebt_Less_Equal_More_Detail>},
+        {"report_1_9", reportAndExport<reports::TfrmRep_LoanDebt_Less_Equal_More>},
+        {"report_1_10", reportAndExport<reports::TfrmRep_Individual_debtor>},
     };
     return all;
 }

@@ -32,12 +32,13 @@ def load_gbench(name):
         # A single run (no repetitions) has no median entry: it stands alone.
         if run in out and b.get("aggregate_name") != "median":
             continue
-        out[run] = {"ms": b["real_time"] * scale, "rows": b.get("rows"), "file_bytes": b.get("file_bytes")}
+        out[run] = {"ms": b["real_time"] * scale, "rows": b.get("rows"), "file_bytes": b.get("file_bytes"),
+                    "grid_rows": b.get("grid_rows")}
     return out
 
 
 timings = {}
-for name in ("bench_search", "bench_reports", "bench_export", "bench_outstanding"):
+for name in ("bench_search", "bench_reports", "bench_export", "bench_outstanding", "bench_debtor_reports"):
     timings.update(load_gbench(name))
 
 peaks = {}
@@ -137,6 +138,42 @@ for label, key in (("Report 1.1-2", "report_1_1_2"), ("Report 1.3", "report_1_3"
     window = t(key + "/window")
     if window is not None:
         row(f"{label}: whole button (statements + grids)", ms(window), "—", "—", "< 1 s", window < 1000)
+
+# The register and status reports: the statement within 1.2x of SQLite alone,
+# the whole button under 1 s, the export beside plain libxlsxwriter and the
+# peak of the button and the export together under 400 MB.
+for label, key in (("Report 1.6, loans of the month", "report_1_6/month"),
+                   ("Report 1.6, loans of the year", "report_1_6/year"),
+                   ("Report 1.7, repayments of the month", "report_1_7/month"),
+                   ("Report 1.7, repayments of the year", "report_1_7/year"),
+                   ("Report 1.8, overdue, stored repaid total", "report_1_8/overdue_stored"),
+                   ("Report 1.8, overdue, dated repayments", "report_1_8/overdue_dated"),
+                   ("Report 1.9, stored repaid total", "report_1_9/stored"),
+                   ("Report 1.9, dated repayments", "report_1_9/dated"),
+                   ("Report 1.10, all departments", "report_1_10/all")):
+    layer, plain = t(key + "/statement_layer"), t(key + "/statement_sqlite")
+    if layer is None:
+        continue
+    n = rows_of(key + "/statement_layer")
+    row(f"{label} ({n:,} rows): statement, layer vs SQLite alone", ms(layer), ms(plain), ratio(layer, plain),
+        "≤ 1.2x", None if plain is None else layer <= 1.2 * plain)
+for label, key in (("Report 1.6 (year)", "report_1_6"), ("Report 1.7 (year)", "report_1_7"),
+                   ("Report 1.8 (overdue, dated)", "report_1_8"), ("Report 1.9 (dated)", "report_1_9"),
+                   ("Report 1.10 (all)", "report_1_10")):
+    window = t(key + "/window")
+    if window is None:
+        continue
+    g = timings.get(key + "/window", {}).get("grid_rows")
+    shown = f"{label}, {int(g):,} grid rows" if g is not None else label
+    row(f"{shown}: whole button (statement + grid + paint)", ms(window), "—", "—", "< 1 s", window < 1000)
+    prog, plain = t(key + "/export_program"), t(key + "/export_plain")
+    if prog is not None:
+        row(f"{shown}: export, program vs plain libxlsxwriter", ms(prog), ms(plain), ratio(prog, plain), "—", None)
+    if key in peaks:
+        peak, files = peaks[key]
+        idle = peaks.get("idle", (None, None))[0]
+        row(f"{shown}: peak memory, button then export (of which mapped files)", f"{mb(peak)} ({mb(files)})",
+            f"{mb(idle)} before", "—", "< 400 MB", peak < 400)
 
 prog, plain = t("export/program"), t("export/plain_libxlsxwriter")
 n = rows_of("export/program")

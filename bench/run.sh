@@ -25,7 +25,7 @@ record=0
 EXTRA_PACKAGES="libbenchmark-dev hyperfine" "$root/scripts/setup.sh" --packages-only
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLD_BENCH=ON >/dev/null
 ninja -C "$build" -j"$jobs" loandebtor loandebtor-admin \
-    bench_search bench_reports bench_export bench_outstanding bench_peak bench_start_bare >/dev/null
+    bench_search bench_reports bench_export bench_outstanding bench_debtor_reports bench_peak bench_start_bare >/dev/null
 
 if [[ "$contracts" == 100000 ]]; then db="$build/bench-100k.db"; else db="$build/bench-$contracts.db"; fi
 if [[ ! -f "$db" ]]; then
@@ -53,9 +53,11 @@ gbench bench_search
 gbench bench_reports
 gbench bench_export
 gbench bench_outstanding
+gbench bench_debtor_reports
 
 echo "Measuring peak memory ..." >&2
-for scenario in idle search_no_filter search_month_filter report3 inquiry_not_repaid inquiry_all export; do
+for scenario in idle search_no_filter search_month_filter report3 inquiry_not_repaid inquiry_all export \
+    report_1_6 report_1_7 report_1_8 report_1_9 report_1_10; do
     for ((k = 0; k < 3; ++k)); do
         "$build/bench/bench_peak" "$scenario" >>"$out/peak.txt"
     done
