@@ -103,6 +103,10 @@ SqliteBackend::SqliteBackend(const QString& path, OpenMode mode, Clock clock) : 
         // pages are the system's file cache, shared and given back under
         // memory pressure; they show in the process's resident size.
         exec("PRAGMA mmap_size=268435456");
+        // The sorts, groupings and sub-query results of the large reports
+        // (a few megabytes at the university's size) stay in memory instead
+        // of going through temporary files.
+        exec("PRAGMA temp_store=MEMORY");
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
