@@ -68,6 +68,12 @@ void bind(sqlite3_stmt* stmt, int index, const QVariant& value)
 
 SqliteBackend::SqliteBackend(const QString& path, OpenMode mode, Clock clock) : path_(path), readOnly_(mode.readOnly)
 {
+    // SQLite counts every allocation under a process-wide lock for its memory
+    // statistics, which the program never reads: about a tenth of a large
+    // report's time. Said once, before SQLite starts (later it is refused,
+    // harmlessly).
+    static const bool noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(noMemoryStatistics);
     // One connection per thread of use (the user-interface thread): SQLite
     // need not lock the connection around every call.
     const int flags = SQLITE_OPEN_NOMUTEX
