@@ -88,8 +88,10 @@ public:
         if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db_));
         db::registerFunctions(db_, [] { return QDateTime(QDate(2024, 12, 31), QTime(10, 0)); });
-        // The backend's reading set-up: the file mapped into memory.
+        // The backend's reading set-up: the file mapped into memory,
+        // temporary results in memory.
         sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     }
     ~PlainSqlite() { sqlite3_close_v2(db_); }
     PlainSqlite(const PlainSqlite&) = delete;

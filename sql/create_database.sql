@@ -96,6 +96,7 @@ CREATE TABLE TLD_Received (
   CONSTRAINT pk_received PRIMARY KEY (Profit_code, Contract_id, Order_no)
 );
 CREATE INDEX ix_received_contract ON TLD_Received (Contract_id);
+CREATE INDEX ix_received_dated ON TLD_Received (Profit_code, Contract_id, Order_no, Date_Received, Received_Doc_Type, Amount_received);
 
 CREATE TABLE TLD_Deega (
   Profit_code nvarchar(10) NOT NULL,
@@ -123,6 +124,7 @@ CREATE TABLE TLD_MainInspction (
   CONSTRAINT pk_maininspction PRIMARY KEY (Profit_code, Contract_id, Inspecttion_Order_no)
 );
 CREATE INDEX ix_inspection_contract ON TLD_MainInspction (Contract_id);
+CREATE INDEX ix_inspection_open ON TLD_MainInspction (Profit_code, Contract_id, Inspecttion_Order_no, Inspection_status, Last_Status, Job_Code_Entnry, Berg_Money);
 
 CREATE TABLE TLD_Inspction_Detail (
   Profit_code nvarchar(10) NOT NULL,

@@ -251,6 +251,15 @@ const char* kIndexes[] = {
     // Sums of the repayments per contract (the repaid-total consistency
     // report) read this index alone, without visiting the rows.
     "CREATE INDEX ix_received_amount ON TLD_Received (Profit_code, Contract_id, Amount_received)",
+    // The outstanding-advance reports sum each contract's repayments up to a
+    // date, by document type, and its open inspection amounts by status and
+    // section: both read these indexes alone, in contract order. The order
+    // number follows the contract, as in the key, so that a contract's rows
+    // read through either index come in the order of their numbers.
+    "CREATE INDEX ix_received_dated ON TLD_Received (Profit_code, Contract_id, Order_no, Date_Received, Received_Doc_Type, "
+    "Amount_received)",
+    "CREATE INDEX ix_inspection_open ON TLD_MainInspction (Profit_code, Contract_id, Inspecttion_Order_no, Inspection_status, Last_Status, "
+    "Job_Code_Entnry, Berg_Money)",
     "CREATE INDEX ix_deega_contract ON TLD_Deega (Contract_id)",
     "CREATE INDEX ix_inspection_contract ON TLD_MainInspction (Contract_id)",
     "CREATE INDEX ix_inspection_detail_contract ON TLD_Inspction_Detail (Contract_id)",

@@ -1,5 +1,6 @@
 #include "OutstandingGrids.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Money.h"
 #include "platform/ui/StringGrid.h"
@@ -12,6 +13,23 @@ namespace {
 
 Money amount(const db::Query& q, const QString& field) { return q.fieldByName(field).asMoney(); }
 QString text(const db::Query& q, const QString& field) { return q.fieldByName(field).asString(); }
+
+// A column of the result looked up by name once for a whole fill: the
+// contract grids read some twenty of them on each of thousands of rows.
+class Column {
+public:
+    Column(const db::Query& q, const QString& name) : q_(&q), index_(q.result().columnIndex(name))
+    {
+        if (index_ < 0)
+            throw db::DbError(QStringLiteral("Query: Field '%1' not found").arg(name));
+    }
+    Money money() const { return q_->field(index_).asMoney(); }
+    QString text() const { return q_->field(index_).asString(); }
+
+private:
+    const db::Query* q_;
+    int index_;
+};
 
 // Shapes the grid: columns, widths, the title rows and one empty row.
 void prepare(ui::StringGrid* grid, const GridTitles& titles)
@@ -64,20 +82,53 @@ constexpr int kFirstAmount = 7;
 constexpr int kAmounts = 10;
 using ContractAmounts = std::array<Money, kAmounts>;
 
-ContractAmounts contractAmounts(const db::Query& q)
+// The amount columns of a contract row, in the order of the grid.
+struct AmountColumns {
+    explicit AmountColumns(const db::Query& q)
+        : loan(q, QStringLiteral("loan_money")), deposit(q, QStringLiteral("Receiived_Money_Dep")),
+          voucher(q, QStringLiteral("Receiived_Money_Imp")), supplies(q, QStringLiteral("Receiived_Money_Proc")),
+          inAccounting(q, QStringLiteral("Berg_Money_Inspec_IN_Acc")),
+          inSupplies(q, QStringLiteral("Berg_Money_Inspec_IN_Proc")),
+          outAccounting(q, QStringLiteral("Berg_Money_Inspec_OUT_Acc")),
+          outSupplies(q, QStringLiteral("Berg_Money_Inspec_OUT_Proc")), out(q, QStringLiteral("Berg_Money_Inspec_OUT")),
+          in(q, QStringLiteral("Berg_Money_Inspec_IN")), remainder(q, QStringLiteral("Amount_Money"))
+    {
+    }
+    Column loan, deposit, voucher, supplies, inAccounting, inSupplies, outAccounting, outSupplies, out, in, remainder;
+};
+
+ContractAmounts contractAmounts(const AmountColumns& c)
 {
-    const Money remainder = amount(q, QStringLiteral("Amount_Money"));
-    return {amount(q, QStringLiteral("loan_money")),
-            amount(q, QStringLiteral("Receiived_Money_Dep")),
-            amount(q, QStringLiteral("Receiived_Money_Imp")),
-            amount(q, QStringLiteral("Receiived_Money_Proc")),
-            amount(q, QStringLiteral("Berg_Money_Inspec_IN_Acc")),
-            amount(q, QStringLiteral("Berg_Money_Inspec_IN_Proc")),
-            amount(q, QStringLiteral("Berg_Money_Inspec_OUT_Acc")),
-            amount(q, QStringLiteral("Berg_Money_Inspec_OUT_Proc")),
-            remainder - amount(q, QStringLiteral("Berg_Money_Inspec_OUT")) - amount(q, QStringLiteral("Berg_Money_Inspec_IN")),
+    const Money remainder = c.remainder.money();
+    return {c.loan.money(),         c.deposit.money(),     c.voucher.money(),
+            c.supplies.money(),     c.inAccounting.money(), c.inSupplies.money(),
+            c.outAccounting.money(), c.outSupplies.money(), remainder - c.out.money() - c.in.money(),
             remainder};
 }
+
+// The text columns of a contract row that both contract grids show.
+struct ContractColumns {
+    explicit ContractColumns(const db::Query& q)
+        : loanDate(q, QStringLiteral("loan_date2")), successDate(q, QStringLiteral("success_date2")),
+          dueDate(q, QStringLiteral("loan_due_Extend_date2")), daysOverdue(q, QStringLiteral("num_loandate")),
+          borrower(q, QStringLiteral("loan_emp_name")), contract(q, QStringLiteral("Contract_id")),
+          object(q, QStringLiteral("loan_object")), remark(q, QStringLiteral("remark2")),
+          deptCode(q, QStringLiteral("Dept_Code")), deptName(q, QStringLiteral("Dept_Name"))
+    {
+    }
+    // Number, dates, days overdue, borrower and contract: the first columns.
+    QStringList leading(int number) const
+    {
+        return {QString::number(number),
+                QLatin1Char('\'') + loanDate.text(),
+                QLatin1Char('\'') + successDate.text(),
+                QLatin1Char('\'') + dueDate.text(),
+                daysOverdue.text(),
+                borrower.text(),
+                contract.text()};
+    }
+    Column loanDate, successDate, dueDate, daysOverdue, borrower, contract, object, remark, deptCode, deptName;
+};
 
 void addInto(ContractAmounts& sum, const ContractAmounts& row)
 {
@@ -139,8 +190,10 @@ void fillDepartmentReport(ui::StringGrid* grid, db::Query& q, const GridTitles& 
     QString previousDept;
     bool first = true;
     int number = 1;
+    const AmountColumns amounts(q);
+    const ContractColumns columns(q);
     for (q.first(); !q.eof(); q.next()) {
-        const QString dept = text(q, QStringLiteral("Dept_Code"));
+        const QString dept = columns.deptCode.text();
         if (dept != previousDept && !first) {
             write(totalRow(5, kSubtotal, deptSums, kSubtotalMark));
             deptSums = {};
@@ -148,18 +201,12 @@ void fillDepartmentReport(ui::StringGrid* grid, db::Query& q, const GridTitles& 
             number = 1;
         }
         if (dept != previousDept || first)
-            write({QString(), QLatin1Char('(') + dept + QLatin1Char(')') + text(q, QStringLiteral("Dept_Name"))});
-        const ContractAmounts a = contractAmounts(q);
-        QStringList cells{QString::number(number),
-                          QLatin1Char('\'') + text(q, QStringLiteral("loan_date2")),
-                          QLatin1Char('\'') + text(q, QStringLiteral("success_date2")),
-                          QLatin1Char('\'') + text(q, QStringLiteral("loan_due_Extend_date2")),
-                          text(q, QStringLiteral("num_loandate")),
-                          text(q, QStringLiteral("loan_emp_name")),
-                          text(q, QStringLiteral("Contract_id"))};
+            write({QString(), QLatin1Char('(') + dept + QLatin1Char(')') + columns.deptName.text()});
+        const ContractAmounts a = contractAmounts(amounts);
+        QStringList cells = columns.leading(number);
         for (const Money& m : a)
             cells << m.format();
-        cells << text(q, QStringLiteral("loan_object")) << text(q, QStringLiteral("remark2"));
+        cells << columns.object.text() << columns.remark.text();
         write(cells);
         addInto(deptSums, a);
         addInto(grandSums, a);
@@ -167,8 +214,6 @@ void fillDepartmentReport(ui::StringGrid* grid, db::Query& q, const GridTitles& 
         ++number;
         first = false;
     }
-    // The empty row before the last subtotal: the prepared one when nothing
-    // was listed.
     if (!first)
         append(grid, {});
     append(grid, totalRow(5, kSubtotal, deptSums, kSubtotalMark));
@@ -196,25 +241,21 @@ void fillTransactions(ui::StringGrid* grid, db::Query& q, const GridTitles& titl
     // Loan, repaid, remaining, voucher, remaining less voucher, in inspection.
     std::array<Money, 6> sums{};
     int number = 0;
+    const Column loanColumn(q, QStringLiteral("loan_money")), repaidColumn(q, QStringLiteral("song_chai_money")),
+        voucherColumn(q, QStringLiteral("loan_deega_money")), inspectionColumn(q, QStringLiteral("Berg_Money"));
+    const ContractColumns columns(q);
     for (q.first(); !q.eof(); q.next()) {
-        const Money loan = amount(q, QStringLiteral("loan_money"));
-        const Money repaid = amount(q, QStringLiteral("song_chai_money"));
-        const Money voucher = amount(q, QStringLiteral("loan_deega_money"));
+        const Money loan = loanColumn.money();
+        const Money repaid = repaidColumn.money();
+        const Money voucher = voucherColumn.money();
         const std::array<Money, 6> a{loan, repaid, loan - repaid, voucher, loan - repaid - voucher,
-                                     amount(q, QStringLiteral("Berg_Money"))};
-        QStringList cells{QString::number(++number),
-                          QLatin1Char('\'') + text(q, QStringLiteral("loan_date2")),
-                          QLatin1Char('\'') + text(q, QStringLiteral("success_date2")),
-                          QLatin1Char('\'') + text(q, QStringLiteral("loan_due_Extend_date2")),
-                          text(q, QStringLiteral("num_loandate")),
-                          text(q, QStringLiteral("loan_emp_name")),
-                          text(q, QStringLiteral("Contract_id"))};
+                                     inspectionColumn.money()};
+        QStringList cells = columns.leading(++number);
         for (size_t i = 0; i < a.size(); ++i) {
             cells << a[i].format();
             sums[i] = sums[i] + a[i];
         }
-        cells << text(q, QStringLiteral("loan_object")) << text(q, QStringLiteral("Dept_Code"))
-              << text(q, QStringLiteral("Dept_Name")) << text(q, QStringLiteral("remark2"));
+        cells << columns.object.text() << columns.deptCode.text() << columns.deptName.text() << columns.remark.text();
         write(cells);
     }
     if (number > 0)

@@ -43,69 +43,67 @@ void addContractKeys(db::Query& q, const QString& alias, const QString& sep = QS
       << QStringLiteral("AND TLD_Main_LoanDebtor.Profit_code=") + sep + alias + QStringLiteral(".Profit_code");
 }
 
-// Repayments up to the processing date, all document types, as `TLD_Received`.
-// `sumExpression` is the summed column as the report writes it.
-void addDatedRepayments(db::Query& q, const QString& sumExpression)
+// Repayments up to the processing date per contract, as `TLD_Received`: the
+// total as Receiived_Money and the part of each document type (deposit,
+// import, procurement) beside it. One pass over the repayments gives all
+// four; a type the contract has no repayment of sums to NULL, which the
+// columns count as 0.
+void addDatedRepayments(db::Query& q)
 {
-    q << QStringLiteral("LEFT JOIN (SELECT Profit_code,Contract_id,") + sumExpression
-             + QStringLiteral(" AS Receiived_Money FROM TLD_Received")
+    q << QStringLiteral("LEFT JOIN (SELECT Profit_code,Contract_id,ISNULL(SUM(Amount_received),0) AS Receiived_Money")
+      << QStringLiteral(",SUM(CASE WHEN Received_Doc_Type='D' THEN Amount_received END) AS Receiived_Money_Dep")
+      << QStringLiteral(",SUM(CASE WHEN Received_Doc_Type='I' THEN Amount_received END) AS Receiived_Money_Imp")
+      << QStringLiteral(",SUM(CASE WHEN Received_Doc_Type='P' THEN Amount_received END) AS Receiived_Money_Pro")
+      << QStringLiteral("FROM TLD_Received")
       << QStringLiteral("WHERE ") + kDatedRepayment
       << QStringLiteral("GROUP BY Profit_code,Contract_id )");
     addContractKeys(q, QStringLiteral("TLD_Received"));
 }
 
-// Repayments up to the processing date of one document type, as `alias`.
-void addRepaymentsOfType(db::Query& q, const QString& column, const QString& docType, const QString& alias)
-{
-    q << QStringLiteral("LEFT JOIN (SELECT Profit_code,Contract_id,ISNULL(SUM(Amount_received),0) AS ") + column
-             + QStringLiteral(" FROM TLD_Received")
-      << QStringLiteral("WHERE (") + kDatedRepayment + QStringLiteral(")")
-      << QStringLiteral("AND (Received_Doc_Type=") + lit(docType) + QStringLiteral(")")
-      << QStringLiteral("GROUP BY Profit_code,Contract_id)");
-    addContractKeys(q, alias);
-}
+// One sum of the open inspection records: its column and the conditions
+// that narrow the records (none: every open record).
+struct InspectionSum {
+    QString column;
+    QStringList conditions;
+};
 
-void addRepaymentsByType(db::Query& q)
+// Open inspection records (status other than "C") per contract, as
+// `TLD_MainInspction`, one column per sum, all from one pass over the
+// records. A sum no record meets is NULL, which the columns count as 0.
+void addOpenInspections(db::Query& q, const QList<InspectionSum>& sums)
 {
-    addRepaymentsOfType(q, QStringLiteral("Receiived_Money_Dep"), QStringLiteral("D"), QStringLiteral("TLD_Received2"));
-    addRepaymentsOfType(q, QStringLiteral("Receiived_Money_Imp"), QStringLiteral("I"), QStringLiteral("TLD_Received3"));
-    addRepaymentsOfType(q, QStringLiteral("Receiived_Money_Pro"), QStringLiteral("P"), QStringLiteral("TLD_Received4"));
-}
-
-// Open inspection records summed per contract as `column`, joined as `alias`;
-// `conditions` narrow the records further (returned or not, section).
-void addOpenInspections(db::Query& q, const QString& column, const QStringList& conditions, const QString& alias)
-{
-    q << QStringLiteral("LEFT JOIN (SELECT Profit_code,Contract_id,sum(Berg_Money) as ") + column
-      << QStringLiteral("FROM TLD_MainInspction")
-      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'");
-    for (const QString& c : conditions)
-        q << c;
-    q << QStringLiteral("Group BY Profit_code,Contract_id)");
-    addContractKeys(q, alias);
+    q << QStringLiteral("LEFT JOIN (SELECT Profit_code,Contract_id");
+    for (const InspectionSum& s : sums) {
+        if (s.conditions.isEmpty())
+            q << QStringLiteral(",sum(Berg_Money) as ") + s.column;
+        else
+            q << QStringLiteral(",sum(CASE WHEN ") + s.conditions.join(QStringLiteral(" AND "))
+                     + QStringLiteral(" THEN Berg_Money END) as ") + s.column;
+    }
+    q << QStringLiteral("FROM TLD_MainInspction")
+      << QStringLiteral("WHERE TLD_MainInspction.Inspection_status<>'C'")
+      << QStringLiteral("Group BY Profit_code,Contract_id)");
+    addContractKeys(q, QStringLiteral("TLD_MainInspction"));
 }
 
 const QString kNotReturned =
-    QStringLiteral("AND (TLD_MainInspction.Last_Status<>@SQ_Last_Status OR TLD_MainInspction.Last_Status IS NULL )");
-const QString kReturned = QStringLiteral("AND TLD_MainInspction.Last_Status=@SQ_Last_Status");
-const QString kByAccounting = QStringLiteral("AND TLD_MainInspction.Job_Code_Entnry='A'");
-const QString kBySupplies = QStringLiteral("AND TLD_MainInspction.Job_Code_Entnry='P'");
+    QStringLiteral("(TLD_MainInspction.Last_Status<>@SQ_Last_Status OR TLD_MainInspction.Last_Status IS NULL )");
+const QString kReturned = QStringLiteral("TLD_MainInspction.Last_Status=@SQ_Last_Status");
+const QString kByAccounting = QStringLiteral("TLD_MainInspction.Job_Code_Entnry='A'");
+const QString kBySupplies = QStringLiteral("TLD_MainInspction.Job_Code_Entnry='P'");
 
-// Awaiting inspection (all, accounting, supplies) and returned for
-// correction (all, accounting, supplies), as the contract reports name them.
-void addInspectionSplits(db::Query& q, const QString& inName, const QString& inAlias, const QString& outName,
-                         const QString& outAlias)
+// Every open record (`allName`), awaiting inspection (all, accounting,
+// supplies) and returned for correction (all, accounting, supplies), as the
+// contract reports name them.
+void addInspectionSplits(db::Query& q, const QString& allName)
 {
-    addOpenInspections(q, inName, {kNotReturned}, inAlias);
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_IN_Acc"), {kByAccounting, kNotReturned},
-                       QStringLiteral("TLD_MainInspction5"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_IN_Proc"), {kBySupplies, kNotReturned},
-                       QStringLiteral("TLD_MainInspction6"));
-    addOpenInspections(q, outName, {kReturned}, outAlias);
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_OUT_Acc"), {kByAccounting, kReturned},
-                       QStringLiteral("TLD_MainInspction7"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_OUT_Proc"), {kBySupplies, kReturned},
-                       QStringLiteral("TLD_MainInspction8"));
+    addOpenInspections(q, {{allName, {}},
+                           {QStringLiteral("Berg_Money_Inspec_IN"), {kNotReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_IN_Acc"), {kByAccounting, kNotReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_IN_Proc"), {kBySupplies, kNotReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_OUT"), {kReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_OUT_Acc"), {kByAccounting, kReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_OUT_Proc"), {kBySupplies, kReturned}}});
 }
 
 // The contract's department, of the contract's own profit centre.
@@ -138,19 +136,19 @@ void addDateTexts(db::Query& q)
 
 void addRepaidByTypeColumns(db::Query& q)
 {
-    q << QStringLiteral(",ISNULL(sum(TLD_Received2.Receiived_Money_Dep),0) as Receiived_Money_Dep")
-      << QStringLiteral(",ISNULL(sum(TLD_Received3.Receiived_Money_Imp),0) as Receiived_Money_Imp")
-      << QStringLiteral(",ISNULL(sum(TLD_Received4.Receiived_Money_Pro),0) as Receiived_Money_Proc");
+    q << QStringLiteral(",ISNULL(sum(TLD_Received.Receiived_Money_Dep),0) as Receiived_Money_Dep")
+      << QStringLiteral(",ISNULL(sum(TLD_Received.Receiived_Money_Imp),0) as Receiived_Money_Imp")
+      << QStringLiteral(",ISNULL(sum(TLD_Received.Receiived_Money_Pro),0) as Receiived_Money_Proc");
 }
 
 void addInspectionColumns(db::Query& q)
 {
-    q << QStringLiteral(",ISNULL(sum(TLD_MainInspction3.Berg_Money_Inspec_IN),0) as Berg_Money_Inspec_IN")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction5.Berg_Money_Inspec_IN_Acc),0) as Berg_Money_Inspec_IN_Acc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction6.Berg_Money_Inspec_IN_Proc),0) as Berg_Money_Inspec_IN_Proc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction4.Berg_Money_Inspec_OUT),0) as Berg_Money_Inspec_OUT")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction7.Berg_Money_Inspec_OUT_Acc),0) as Berg_Money_Inspec_OUT_Acc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction8.Berg_Money_Inspec_OUT_Proc),0) as Berg_Money_Inspec_OUT_Proc");
+    q << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_IN),0) as Berg_Money_Inspec_IN")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_IN_Acc),0) as Berg_Money_Inspec_IN_Acc")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_IN_Proc),0) as Berg_Money_Inspec_IN_Proc")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_OUT),0) as Berg_Money_Inspec_OUT")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_OUT_Acc),0) as Berg_Money_Inspec_OUT_Acc")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_OUT_Proc),0) as Berg_Money_Inspec_OUT_Proc");
 }
 
 // The department name leads the grouping: grouping on the contract's key
@@ -184,30 +182,25 @@ void addOutstandingByUnit(db::Query& q, UnitTab tab, const ProcessDate& date)
     q << QStringLiteral(",isnull(sum(TLD_Main_LoanDebtor.loan_deega_money),0) as DeegaMoney")
       << kRemainder
       << QStringLiteral(",isnull(sum(TLD_MainInspction.Berg_Money),0) as Berg_Money")
-      << QStringLiteral(",isnull(sum(TLD_MainInspction2.Berg_Money_IN_FA),0) as Berg_Money_IN_FA")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction5.Berg_Money_Inspec_IN_Acc),0) as Berg_Money_Inspec_IN_Acc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction6.Berg_Money_Inspec_IN_Proc),0) as Berg_Money_Inspec_IN_Proc")
-      << QStringLiteral(",isnull(sum(TLD_MainInspction3.Berg_Money_Out_FA),0) as Berg_Money_Out_FA")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction7.Berg_Money_Inspec_OUT_Acc),0) as Berg_Money_Inspec_OUT_Acc")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction8.Berg_Money_Inspec_OUT_Proc),0) as Berg_Money_Inspec_OUT_Proc")
+      << QStringLiteral(",isnull(sum(TLD_MainInspction.Berg_Money_IN_FA),0) as Berg_Money_IN_FA")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_IN_Acc),0) as Berg_Money_Inspec_IN_Acc")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_IN_Proc),0) as Berg_Money_Inspec_IN_Proc")
+      << QStringLiteral(",isnull(sum(TLD_MainInspction.Berg_Money_Out_FA),0) as Berg_Money_Out_FA")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_OUT_Acc),0) as Berg_Money_Inspec_OUT_Acc")
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec_OUT_Proc),0) as Berg_Money_Inspec_OUT_Proc")
       << QStringLiteral("From TLD_Main_LoanDebtor");
-    addDatedRepayments(q, QStringLiteral("ISNULL(SUM(Amount_received),0)"));
-    addRepaymentsByType(q);
+    addDatedRepayments(q);
     addDepartmentJoin(q);
     if (qv)
         q << QStringLiteral("LEFT JOIN TLDR_Factcode on TLDR_DeptCode.Fact_code = TLDR_Factcode.Fact_code")
           << QStringLiteral("AND TLDR_DeptCode.Profit_code = TLDR_Factcode.Profit_code");
-    addOpenInspections(q, QStringLiteral("Berg_Money"), {}, QStringLiteral("TLD_MainInspction"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_IN_FA"), {kNotReturned}, QStringLiteral("TLD_MainInspction2"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_IN_Acc"), {kByAccounting, kNotReturned},
-                       QStringLiteral("TLD_MainInspction5"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_IN_Proc"), {kBySupplies, kNotReturned},
-                       QStringLiteral("TLD_MainInspction6"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Out_FA"), {kReturned}, QStringLiteral("TLD_MainInspction3"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_OUT_Acc"), {kByAccounting, kReturned},
-                       QStringLiteral("TLD_MainInspction7"));
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec_OUT_Proc"), {kBySupplies, kReturned},
-                       QStringLiteral("TLD_MainInspction8"));
+    addOpenInspections(q, {{QStringLiteral("Berg_Money"), {}},
+                           {QStringLiteral("Berg_Money_IN_FA"), {kNotReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_IN_Acc"), {kByAccounting, kNotReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_IN_Proc"), {kBySupplies, kNotReturned}},
+                           {QStringLiteral("Berg_Money_Out_FA"), {kReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_OUT_Acc"), {kByAccounting, kReturned}},
+                           {QStringLiteral("Berg_Money_Inspec_OUT_Proc"), {kBySupplies, kReturned}}});
     q << QStringLiteral("Where TLD_Main_LoanDebtor.loan_money <> isnull(TLD_Received.Receiived_Money,0)")
       << QStringLiteral("AND TLD_Main_LoanDebtor.loan_date <= ") + lit(date.iso);
     if (qv) {
@@ -239,12 +232,9 @@ void addOutstandingByContract(db::Query& q, const ProcessDate& date, const std::
     q << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money),0) as Berg_Money");
     addInspectionColumns(q);
     q << QStringLiteral("From TLD_Main_LoanDebtor");
-    addDatedRepayments(q, QStringLiteral("ISNULL(SUM(Amount_received),0)"));
-    addRepaymentsByType(q);
+    addDatedRepayments(q);
     addDepartmentJoin(q);
-    addOpenInspections(q, QStringLiteral("Berg_Money"), {}, QStringLiteral("TLD_MainInspction"));
-    addInspectionSplits(q, QStringLiteral("Berg_Money_Inspec_IN"), QStringLiteral("TLD_MainInspction3"),
-                        QStringLiteral("Berg_Money_Inspec_OUT"), QStringLiteral("TLD_MainInspction4"));
+    addInspectionSplits(q, QStringLiteral("Berg_Money"));
     q << QStringLiteral("Where TLD_Main_LoanDebtor.loan_money <> ISNULL(TLD_Received.Receiived_Money,0)");
     addDepartmentCondition(q, deptCode);
     q << QStringLiteral("And TLD_Main_LoanDebtor.loan_date <= @Process_Date_Date") << kContractGroupBy
@@ -269,30 +259,27 @@ void addOutstandingByDays(db::Query& q, const ProcessDate& date, DayFilter filte
     q << QStringLiteral(",iif(DATEDIFF(DAY, TLD_Main_LoanDebtor.loan_due_Extend_date,") + iso
              + QStringLiteral(")<0,0,DATEDIFF(DAY, TLD_Main_LoanDebtor.loan_due_Extend_date,  ") + iso
              + QStringLiteral("))  as num_loandate ")
-      << QStringLiteral(",ISNULL(sum(TLD_MainInspction2.Berg_Money_Inspec),0) as Berg_Money");
+      << QStringLiteral(",ISNULL(sum(TLD_MainInspction.Berg_Money_Inspec),0) as Berg_Money");
     addRepaidByTypeColumns(q);
     q << kRemainder << QStringLiteral(",ISNULL(sum(TLD_Received.Receiived_Money),0) as Berg_Money2");
     addInspectionColumns(q);
     q << QStringLiteral("From TLD_Main_LoanDebtor");
-    addDatedRepayments(q, QStringLiteral("ISNULL(SUM(Amount_received),0)"));
-    addRepaymentsByType(q);
+    addDatedRepayments(q);
     addDepartmentJoin(q);
-    addOpenInspections(q, QStringLiteral("Berg_Money_Inspec"), {}, QStringLiteral("TLD_MainInspction2"));
-    addInspectionSplits(q, QStringLiteral("Berg_Money_Inspec_IN"), QStringLiteral("TLD_MainInspction3"),
-                        QStringLiteral("Berg_Money_Inspec_OUT"), QStringLiteral("TLD_MainInspction4"));
+    addInspectionSplits(q, QStringLiteral("Berg_Money_Inspec"));
     // An empty stored total counts as nothing repaid.
     q << QStringLiteral("Where TLD_Main_LoanDebtor.loan_money <> ISNULL(TLD_Main_LoanDebtor.song_chai_money,0) ");
     switch (filter) {
     case DayFilter::AtMost:
         q << QStringLiteral("And (") + overdue + QStringLiteral(" <=") + QString::number(days) + QStringLiteral(")")
-          << QStringLiteral("AND  ISNULL(TLD_MainInspction2.Berg_Money_Inspec,0) <=0");
+          << QStringLiteral("AND  ISNULL(TLD_MainInspction.Berg_Money_Inspec,0) <=0");
         break;
     case DayFilter::MoreThan:
         q << QStringLiteral("And ( ") + overdue + QStringLiteral(" >") + QString::number(days) + QStringLiteral(")")
-          << QStringLiteral("AND  ISNULL(TLD_MainInspction2.Berg_Money_Inspec,0) <=0");
+          << QStringLiteral("AND  ISNULL(TLD_MainInspction.Berg_Money_Inspec,0) <=0");
         break;
     case DayFilter::AwaitingInspection:
-        q << QStringLiteral("AND  ISNULL(TLD_MainInspction2.Berg_Money_Inspec,0) >0");
+        q << QStringLiteral("AND  ISNULL(TLD_MainInspction.Berg_Money_Inspec,0) >0");
         break;
     }
     q << QStringLiteral("And TLD_Main_LoanDebtor.loan_date <= ") + iso;

@@ -277,7 +277,7 @@ private slots:
         QVERIFY(errorOf(c, "INSERT INTO TLD_Main_LoanDebtor (Profit_code, Contract_id, loan_date) VALUES ('01', '05/2566', '2024-02-30')")
                     .startsWith(QStringLiteral("Conversion failed when converting date")));
         QVERIFY(!errorOf(c, "INSERT INTO TLD_Main_LoanDebtor (Profit_code, Contract_id) VALUES ('01', '01/2566')").isEmpty());
-        QCOMPARE(scalar(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix_%'"), QStringLiteral("13"));
+        QCOMPARE(scalar(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix_%'"), QStringLiteral("15"));
 
         // Once only.
         c.close();

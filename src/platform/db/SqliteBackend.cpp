@@ -68,6 +68,12 @@ void bind(sqlite3_stmt* stmt, int index, const QVariant& value)
 
 SqliteBackend::SqliteBackend(const QString& path, OpenMode mode, Clock clock) : path_(path), readOnly_(mode.readOnly)
 {
+    // SQLite counts every allocation under a process-wide lock for its memory
+    // statistics, which the program never reads: about a tenth of a large
+    // report's time. Said once, before SQLite starts (later it is refused,
+    // harmlessly).
+    static const bool noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(noMemoryStatistics);
     // One connection per thread of use (the user-interface thread): SQLite
     // need not lock the connection around every call.
     const int flags = SQLITE_OPEN_NOMUTEX
@@ -103,6 +109,10 @@ SqliteBackend::SqliteBackend(const QString& path, OpenMode mode, Clock clock) : 
         // pages are the system's file cache, shared and given back under
         // memory pressure; they show in the process's resident size.
         exec("PRAGMA mmap_size=268435456");
+        // The sorts, groupings and sub-query results of the large reports
+        // (a few megabytes at the university's size) stay in memory instead
+        // of going through temporary files.
+        exec("PRAGMA temp_store=MEMORY");
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

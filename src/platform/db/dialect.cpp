@@ -18,7 +18,9 @@
 //     one _ld_chain('+-+', a, b, c): on the server + joins two texts but adds
 //     numbers, decided by the types of the values, and money sums are exact
 //     to the ten-thousandth. Runs longer than one call takes are cut into
-//     calls added as a balanced tree.
+//     calls added as a balanced tree. A run of + between operands known to
+//     be texts (literals, text variables and columns, conversions to a
+//     character type, SUBSTRING) becomes SQLite's ||.
 //   - TOP n becomes LIMIT n; CAST and CONVERT become _ld_cast(value, 'TYPE',
 //     size, scale[, style]).
 //   - With the declared column types: ISNULL(a, b) converts b to a's type;
@@ -808,6 +810,8 @@ EType arithmeticType(EType a, EType b, bool plus)
         return EType::Num;
     if (plus && a == EType::TextLit && b == EType::TextLit)
         return EType::TextLit;
+    if (plus && isTextish(a) && isTextish(b))
+        return EType::TextParam;
     return EType::Unknown;
 }
 
@@ -884,6 +888,9 @@ EType functionType(const QString& upper, EType firstArg)
         return EType::Num;
     if (upper == QLatin1String("ISNULL") || upper == QLatin1String("IFNULL") || upper == QLatin1String("COALESCE"))
         return firstArg;
+    // A part of a text is a text, whatever it was cut from.
+    if (upper == QLatin1String("SUBSTRING"))
+        return EType::TextParam;
     return EType::Unknown;
 }
 
@@ -1092,6 +1099,18 @@ private:
         for (size_t k = 1; k < n; ++k)
             type = arithmeticType(type, terms[k].type, signs[k] == u'+');
         Expr out{terms[0].ws, {}, type};
+        if (isTextish(type) && !signs.contains(u'-') && n <= kChainArgs) {
+            // Texts only, all joined: SQLite's || joins them, NULL anywhere
+            // giving NULL as on the server, without a function call per row.
+            out.text += u'(';
+            for (size_t k = 0; k < n; ++k) {
+                if (k > 0)
+                    out.text += QLatin1String(" || ");
+                out.text += terms[k].text;
+            }
+            out.text += u')';
+            return out;
+        }
         if (n == 2 && signs[0] == u'+') {
             out.text.reserve(terms[0].text.size() + terms[1].text.size() + 12);
             out.text += signs[1] == u'+' ? QLatin1String("_ld_plus(") : QLatin1String("_ld_minus(");

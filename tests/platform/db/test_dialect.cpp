@@ -110,7 +110,7 @@ void TestDialect::rewrites_data()
     QTest::newRow("unary plus stays") << "SELECT +5" << "SELECT +5";
     QTest::newRow("case operands")
         << "SELECT CASE WHEN a+b>0 THEN 'x'+'y' ELSE '' END"
-        << "SELECT CASE WHEN _ld_plus(a, b)>0 THEN _ld_plus('x', 'y') ELSE '' END";
+        << "SELECT CASE WHEN _ld_plus(a, b)>0 THEN ('x' || 'y') ELSE '' END";
     QTest::newRow("case as an operand")
         << "SELECT CASE WHEN a=1 THEN 2 ELSE 3 END + 1"
         << "SELECT _ld_plus(CASE WHEN a=1 THEN 2 ELSE 3 END, 1)";
@@ -148,9 +148,17 @@ void TestDialect::rewrites_data()
     QTest::newRow("year plus 543 in concat")
         << ",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',YEAR([loan_date])+543) AS loan_date2"
         << ",CONCAT( DAY([loan_date]), '/', MONTH([loan_date]), '/',_ld_plus(YEAR([loan_date]), 543)) AS loan_date2";
+    // Parts of texts are texts: + between them joins, as SQLite's || does.
     QTest::newRow("substring key against a variable-free text")
         << "WHERE SUBSTRING(Date_Received,7,4)+SUBSTRING(Date_Received,4,2)+SUBSTRING(Date_Received,1,2) <= '25670318'"
-        << "WHERE _ld_chain('+++', SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2), SUBSTRING(Date_Received,1,2)) <= '25670318'";
+        << "WHERE (SUBSTRING(Date_Received,7,4) || SUBSTRING(Date_Received,4,2) || SUBSTRING(Date_Received,1,2)) <= '25670318'";
+    QTest::newRow("text literals joined") << "SELECT 'a'+'b'+'c'" << "SELECT ('a' || 'b' || 'c')";
+    QTest::newRow("a part of a text plus a number stays the server's +")
+        << "SELECT SUBSTRING(a,1,2)+1" << "SELECT _ld_plus(SUBSTRING(a,1,2), 1)";
+    QTest::newRow("texts with a minus stay the server's + and -")
+        << "SELECT 'a'+'b'-'c'" << "SELECT _ld_chain('++-', 'a', 'b', 'c')";
+    QTest::newRow("a part of a text compared with a number becomes a number")
+        << "WHERE SUBSTRING(a,7,4) = 2567" << "WHERE _ld_num(SUBSTRING(a,7,4)) = 2567";
     QTest::newRow("isnull sums compared with zero")
         << "WHERE Isnull(a,0)+Isnull(b,0)+Isnull(c,0) > 0"
         << "WHERE _ld_chain('+++', IFNULL(a,0), IFNULL(b,0), IFNULL(c,0)) > 0";
@@ -417,7 +425,7 @@ void TestDialect::reportHeaderBindsOneParameterPerVariable()
     QCOMPARE(st.sql,
              QStringList({
                  "select Contract_id FROM TLD_Received",
-                 "WHERE _ld_chain('+++', SUBSTRING(Date_Received,7,4), SUBSTRING(Date_Received,4,2), "
+                 "WHERE (SUBSTRING(Date_Received,7,4) || SUBSTRING(Date_Received,4,2) || "
                  "SUBSTRING(Date_Received,1,2)) <= ?1",
                  "AND (Last_Status<> ?2 OR Last_Status IS NULL )",
                  "AND Last_Status=?2",

@@ -397,9 +397,13 @@ void TestSqliteFunctions::declaredColumnTypes()
     QCOMPARE(errorOf("SELECT ISNULL(n, 'N/A') FROM c"), QStringLiteral("Error converting data type varchar to numeric."));
     // TEXT holds dates as well as texts: nothing is assumed of it.
     QCOMPARE(value("SELECT ISNULL(t, 5) FROM c"), QStringLiteral("int:5"));
+    // Texts joined by + (written as SQLite's ||): NULL anywhere gives NULL.
+    QCOMPARE(value("SELECT v + 'x', 'x' + SUBSTRING(v, 1, 1) FROM c"), QStringLiteral("null | null"));
     rows("DELETE FROM c; INSERT INTO c VALUES (1.2345, 1.25, '01', 2, 'x')");
     QCOMPARE(value("SELECT m * m, m * i, n * n FROM c"), QStringLiteral("real:1.524 | real:2.469 | real:1.5625"));
     QCOMPARE(value("SELECT COUNT(*) FROM c WHERE v = 1"), QStringLiteral("int:1"));
+    QCOMPARE(value("SELECT v + SUBSTRING(v, 2, 1) + '/', v + 1, SUBSTRING(v, 1, 2) + 1 FROM c"),
+             QStringLiteral("text:011/ | int:2 | int:2"));
     QCOMPARE(errorOf("SELECT COUNT(*) FROM c WHERE v = 1 OR v = 'x' AND v + 1 = 0"), QStringLiteral("(no error)"));
 }
 
